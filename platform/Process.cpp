@@ -1,0 +1,65 @@
+#include "platform/Process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef PITLARK_HELP_PAGE
+#define PITLARK_HELP_PAGE ""
+#endif
+
+extern char** environ;
+
+namespace {
+std::function<int(const std::string&)>& Hook() {
+    static std::function<int(const std::string&)> hook;
+    return hook;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ExecutableDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string path(buf, static_cast<size_t>(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+}  // namespace
+
+CString HelpPagePath() {
+    std::string beside = ExecutableDir() + "/pitlark-help.html";
+    if (IsFile(beside)) return CString(beside);
+    return CString(PITLARK_HELP_PAGE);
+}
+
+int OpenInViewer(const std::string& path) {
+    if (Hook()) return Hook()(path);
+    char opener[] = "xdg-open";
+    std::string arg = path;
+    char* argv[] = {opener, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return -1;
+    // xdg-open hands the page to the viewer and returns; do not hold the window longer than that.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0 && errno != EINTR) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+int OpenHelpPage() { return OpenInViewer(HelpPagePath().str()); }
+
+void SetViewerHook(std::function<int(const std::string&)> hook) { Hook() = std::move(hook); }
