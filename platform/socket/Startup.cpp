@@ -1,13 +1,15 @@
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/LastError.h"
+#include "platform/socket/LayerState.h"
 #include "platform/socket/Winsock.h"
 
 namespace ws {
 
 namespace {
-int g_startups = 0;
+std::atomic<int> g_startups{0};
 }
 
 int WSAStartup(WORD versionRequested, WSADATA* data) {
@@ -27,8 +29,10 @@ int WSAStartup(WORD versionRequested, WSADATA* data) {
     return 0;
 }
 
+bool LayerStarted() { return g_startups.load() > 0; }
+
 int WSACleanup() {
-    if (g_startups == 0) {
+    if (g_startups.load() == 0) {
         WSASetLastError(WSANOTINITIALISED);
         return -1;
     }

@@ -1,0 +1,6 @@
+#pragma once
+// Whether WSAStartup has been called more often than WSACleanup.
+
+namespace ws {
+bool LayerStarted();
+}
