@@ -9,13 +9,7 @@
 
 namespace {
 CWinApp* g_app = nullptr;
-
-const AFX_MSGMAP_ENTRY kWinAppEntries[] = {
-    OnCommand<&CWinApp::OnHelp>(ID_HELP, "OnHelp"),
-};
-}  // namespace
-
-IMPLEMENT_MESSAGE_MAP(CWinApp, CCmdTarget, kWinAppEntries)
+}
 
 CWinApp::CWinApp(const char* appName)
     : m_pszAppName(appName ? appName : program_invocation_short_name) {
@@ -28,17 +22,21 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::DoMessageBox(const char* text, UINT type) {
-    if ((type & MB_ICONMASK) == 0) {
-        switch (type & MB_TYPEMASK) {
-        case MB_OK:
-        case MB_OKCANCEL: type |= MB_ICONEXCLAMATION; break;
-        case MB_YESNO:
-        case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
-        default: break;
-        }
+namespace {
+UINT WithDefaultIcon(UINT type) {
+    if ((type & MB_ICONMASK) != 0) return type;
+    switch (type & MB_TYPEMASK) {
+    case MB_OK:
+    case MB_OKCANCEL: return type | MB_ICONEXCLAMATION;
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return type | MB_ICONQUESTION;
+    default: return type;
     }
-    return Toolkit::Instance().MessageBox(nullptr, text ? text : "", m_pszAppName.str(), type);
+}
+}  // namespace
+
+int CWinApp::DoMessageBox(const char* text, UINT type) {
+    return Toolkit::Instance().MessageBox(nullptr, text ? text : "", m_pszAppName.str(), WithDefaultIcon(type));
 }
 
 void CWinApp::OnHelp() { OpenHelpPage(); }
@@ -49,7 +47,7 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
     if (g_app) return g_app->DoMessageBox(text, type);
-    return Toolkit::Instance().MessageBox(nullptr, text ? text : "", AfxGetAppName(), type);
+    return Toolkit::Instance().MessageBox(nullptr, text ? text : "", AfxGetAppName(), WithDefaultIcon(type));
 }
 
 int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {

@@ -18,8 +18,6 @@ public:
 
     CString m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
-
-    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

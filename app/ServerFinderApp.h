@@ -1,0 +1,13 @@
+#pragma once
+// The application object: starts the socket layer and runs the main window; the program ends
+// when the window does.
+#include "platform/CWinApp.h"
+
+class CServerFinderApp : public CWinApp {
+public:
+    CServerFinderApp() = default;
+    ~CServerFinderApp() override = default;
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The main window: the address list, the address field, the result fields, progress and status.
+// It owns all state of a running program.
+#include "dialogs/ServerFoundDlg.h"
+#include "dialogs/SettingsDlg.h"
+#include "platform/Controls.h"
+#include "platform/DataExchange.h"
+
+class CServerFinderDlg : public CDialog {
+public:
+    explicit CServerFinderDlg(CWnd* parent = nullptr);
+
+    // Polling position and counters
+    LONG m_nEntryIndex = 0;
+    LONG m_nPassCount = 0;
+    CString m_strEntry10, m_strEntry9, m_strEntry11, m_strEntry12, m_strEntry13, m_strEntry14, m_strEntry15,
+        m_strEntry16, m_strEntry17, m_strEntry18, m_strEntry19;
+    CStatusBarCtrl m_statusBar;
+    LONG m_nCurrentPass = 0;
+    BOOL m_bStopPolling = FALSE;
+    BYTE m_bCanceled = 0;
+    LONG m_nEntryCount = 0;
+    CString m_strEntry8, m_strEntry7, m_strEntry6, m_strEntry5, m_strEntry4, m_strEntry3, m_strEntry2,
+        m_strEntry1, m_strEntry0;
+    CSettingsDlg m_dlgSettings;
+    CServerFoundDlg m_dlgServerFound;
+    LONG m_nProgress = 0;
+    CListBox m_listAddresses;
+    CString m_strHost;
+    CString m_strAddress;
+    CString m_strPingTime;
+    CString m_strPlayers;
+    CString m_strRaceType;
+    CString m_strSession;
+    CString m_strTimeLeft;
+    CString m_strTrack;
+    BOOL m_bPollContinuously = FALSE;
+    HICON m_hIcon;
+
+    // Entry string n (0 to 19): m_strEntry0 … m_strEntry19.
+    CString& EntryString(int n);
+
+    BOOL OnInitDialog() override;
+
+    // Message handlers, in the order of the message map
+    void OnSysCommand(UINT id, LPARAM param);
+    void OnPaint();
+    HICON OnQueryDragIcon();
+    void OnPingServer();
+    void OnDblclkAddressList();
+    void OnChangeAddressEdit();
+    void OnSettings();
+    void OnPollContinuously();
+    void OnCancelPolling();
+    void OnSelchangeAddressList();
+    void OnHelpCommand();
+    void OnTimer(UINT id);
+    void OnAbout();
+
+    // Address list
+    void LoadAddressList();
+    void UpdateAddressFromSelection();
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+inline constexpr const char* kStatusIdleText = "KRL Pitlark";

@@ -1,0 +1,5 @@
+#include "dialogs/AboutDlg.h"
+
+#include "resources/ResourceIds.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, nullptr) {}

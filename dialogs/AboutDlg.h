@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/CDialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

@@ -1,0 +1,34 @@
+#include "tests/support/AppFixture.h"
+
+#include <fstream>
+#include <random>
+
+TempWorkingDir::TempWorkingDir() : m_previous(std::filesystem::current_path()) {
+    std::random_device rd;
+    m_dir = std::filesystem::temp_directory_path() / ("pitlark-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(m_dir);
+    std::filesystem::current_path(m_dir);
+}
+
+TempWorkingDir::~TempWorkingDir() {
+    std::filesystem::current_path(m_previous);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+void TempWorkingDir::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(m_dir / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+AppFixture::AppFixture() {
+    AfxSetResources(&PitlarkResources());
+    SetSocketInitHook({});
+    // No test opens a real viewer.
+    SetViewerHook([](const std::string&) { return 0; });
+}
+
+AppFixture::~AppFixture() {
+    SetViewerHook({});
+    SetSocketInitHook({});
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What most logic tests need: the program's resources, the in-memory toolkit, the application
+// object, and a working directory of their own for the address file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ServerFinderApp.h"
+#include "platform/AfxSock.h"
+#include "platform/Process.h"
+#include "platform/scripted/ScriptedToolkit.h"
+#include "resources/Resources.h"
+
+class TempWorkingDir {
+public:
+    TempWorkingDir();
+    ~TempWorkingDir();
+    TempWorkingDir(const TempWorkingDir&) = delete;
+    TempWorkingDir& operator=(const TempWorkingDir&) = delete;
+    const std::filesystem::path& Path() const { return m_dir; }
+    void Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_dir;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // Writes the address file into the test's working directory.
+    void WriteAddressFile(const std::string& bytes) const { m_dir.Write("address.ini", bytes); }
+
+    TempWorkingDir m_dir;
+    ScriptedToolkit m_toolkit;
+    CServerFinderApp m_app;
+};
