@@ -6,9 +6,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/LastError.h"
@@ -87,8 +89,31 @@ bool IsDatagramSocket(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) == 0 && type == SOCK_DGRAM;
 }
 
+// Datagram sockets whose last send met a refused port: their next receive reports it. Winsock tells
+// a datagram socket of a refused port and of nothing else that the network answers about a send.
+std::mutex g_refusedLock;
+std::unordered_set<int> g_refused;
+
+void MarkRefused(int fd, bool refused) {
+    std::lock_guard<std::mutex> guard(g_refusedLock);
+    if (refused)
+        g_refused.insert(fd);
+    else
+        g_refused.erase(fd);
+}
+
+bool IsRefused(int fd) {
+    std::lock_guard<std::mutex> guard(g_refusedLock);
+    return g_refused.count(fd) != 0;
+}
+
+bool TakeRefused(int fd) {
+    std::lock_guard<std::mutex> guard(g_refusedLock);
+    return g_refused.erase(fd) != 0;
+}
+
 // ICMP reports for earlier sends wait in the socket's error queue and keep it signalled as
-// ready until they are read; the failed receive has already reported the first of them.
+// ready until they are read.
 void DiscardQueuedErrors(int fd) {
     for (int i = 0; i < 1024; ++i) {
         char data[64];
@@ -101,6 +126,16 @@ void DiscardQueuedErrors(int fd) {
         msg.msg_controllen = sizeof control;
         if (::recvmsg(fd, &msg, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) return;
     }
+}
+
+// Takes the pending report of a datagram socket that a wait found in error: a refused port is kept
+// for the next receive; any other report is dropped.
+void SettlePendingError(int fd) {
+    int error = 0;
+    socklen_t len = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
+    DiscardQueuedErrors(fd);
+    if (error == ECONNREFUSED) MarkRefused(fd, true);
 }
 
 std::int64_t NowMicros() {
@@ -139,6 +174,7 @@ int OpenSocket(int type, int protocol) {
 }
 
 int CloseSocket(int fd) {
+    MarkRefused(fd, false);
     // Linux releases the descriptor even when close reports an error; never close it twice.
     return ::close(fd) == 0 || errno == EINTR ? 0 : FailErrno();
 }
@@ -175,6 +211,7 @@ int ReceiveFrom(int fd, char* buffer, int capacity, int flags, Ipv4* from) {
     const bool datagram = IsDatagramSocket(fd);
     // Linux cuts an oversized datagram silently; MSG_TRUNC makes it tell the real length.
     if (datagram) sysFlags |= MSG_TRUNC;
+    if (datagram && TakeRefused(fd)) return Fail(ws::WSAECONNRESET);
     for (;;) {
         sockaddr_in sa{};
         socklen_t len = sizeof sa;
@@ -184,7 +221,6 @@ int ReceiveFrom(int fd, char* buffer, int capacity, int flags, Ipv4* from) {
             int e = errno;
             if (e == EINTR) continue;
             if (datagram) DiscardQueuedErrors(fd);
-            // A refused port, as Winsock reports it for a datagram socket.
             return Fail(datagram && e == ECONNREFUSED ? ws::WSAECONNRESET : WinsockCode(e));
         }
         if (from) {
@@ -198,39 +234,47 @@ int ReceiveFrom(int fd, char* buffer, int capacity, int flags, Ipv4* from) {
 
 int Wait(WaitItem* items, int count, std::int64_t timeoutMicros) {
     std::vector<pollfd> fds(static_cast<size_t>(count));
+    bool refusalPending = false;
     for (int i = 0; i < count; ++i) {
         short events = 0;
         if (items[i].wantRead) events |= POLLIN;
         if (items[i].wantWrite) events |= POLLOUT;
         if (items[i].wantExcept) events |= POLLPRI;
         fds[static_cast<size_t>(i)] = {items[i].fd, events, 0};
+        refusalPending |= items[i].wantRead && IsRefused(items[i].fd);
     }
-    const bool bounded = timeoutMicros >= 0;
+    const bool bounded = timeoutMicros >= 0 && !refusalPending;
     const std::int64_t deadline = bounded ? NowMicros() + timeoutMicros : 0;
-    int ready = 0;
     for (;;) {
-        int ms = -1;
+        int ms = refusalPending ? 0 : -1;
         if (bounded) {
             std::int64_t left = std::max<std::int64_t>(0, deadline - NowMicros());
             ms = static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, INT_MAX));
         }
-        ready = ::poll(fds.data(), static_cast<nfds_t>(count), ms);
+        int ready = ::poll(fds.data(), static_cast<nfds_t>(count), ms);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return FailErrno();
-        if (ready == 0 && bounded && NowMicros() < deadline) continue;
-        break;
+        for (pollfd& f : fds) {
+            if (f.revents & POLLNVAL) return Fail(ws::WSAENOTSOCK);
+            if ((f.revents & POLLERR) && IsDatagramSocket(f.fd)) {
+                f.revents &= static_cast<short>(~POLLERR);
+                SettlePendingError(f.fd);
+            }
+            if ((f.events & POLLIN) && IsRefused(f.fd)) f.revents |= POLLIN;
+        }
+        int total = 0;
+        for (int i = 0; i < count; ++i) {
+            short r = fds[static_cast<size_t>(i)].revents;
+            WaitItem& it = items[i];
+            it.readable = it.wantRead && (r & (POLLIN | POLLERR | POLLHUP));
+            it.writable = it.wantWrite && (r & (POLLOUT | POLLERR | POLLHUP));
+            it.excepted = it.wantExcept && (r & POLLPRI);
+            total += it.readable + it.writable + it.excepted;
+        }
+        if (total > 0 || refusalPending || (bounded && NowMicros() >= deadline)) return total;
+        // Woken by a report that is dropped, or early: wait on for the time that is left.
+        for (pollfd& f : fds) f.revents = 0;
     }
-    int total = 0;
-    for (int i = 0; i < count; ++i) {
-        short r = fds[static_cast<size_t>(i)].revents;
-        if (r & POLLNVAL) return Fail(ws::WSAENOTSOCK);
-        WaitItem& it = items[i];
-        it.readable = it.wantRead && (r & (POLLIN | POLLERR | POLLHUP));
-        it.writable = it.wantWrite && (r & (POLLOUT | POLLERR | POLLHUP));
-        it.excepted = it.wantExcept && (r & POLLPRI);
-        total += it.readable + it.writable + it.excepted;
-    }
-    return total;
 }
 
 }  // namespace posix_net

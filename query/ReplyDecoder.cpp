@@ -1,0 +1,71 @@
+#include "query/ReplyDecoder.h"
+
+#include <climits>
+
+namespace {
+const char* const kRaceTypes[] = {"Novice",      "Intermediate - Short", "Intermediate - Long",
+                                  "Pro - Short", "Pro - Long",           "Grand Prix"};
+
+void ApplyRule(int field, const CString& text, const std::function<void(ReplyField, const CString&)>& show) {
+    switch (field) {
+    case 2: show(ReplyField::Host, text); return;
+    case 3: show(ReplyField::Track, text); return;
+    case 5: show(ReplyField::Players, text); return;
+    case 7: show(ReplyField::RaceType, RaceTypeText(ReadDecimal(text))); return;
+    case 9: show(ReplyField::Session, SessionText(text)); return;
+    case 11: show(ReplyField::TimeLeft, TimeLeftText(text)); return;
+    default: return;
+    }
+}
+}  // namespace
+
+void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField, const CString&)>& show) {
+    CString work = reply + kFieldSeparator;
+    int field = 0;
+    CString text;
+    for (int pos = 0; pos < kReplyWindow && pos < work.GetLength(); ++pos) {
+        char c = work[pos];
+        if (c != kFieldSeparator) {
+            text += c;
+            continue;
+        }
+        ApplyRule(field, text, show);
+        ++field;
+        text.Empty();
+    }
+}
+
+int ReadDecimal(const CString& text) {
+    const std::string& s = text.str();
+    size_t i = 0;
+    while (i < s.size() && IsTrimSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    long long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        value = value * 10 + (s[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+CString RaceTypeText(int number) {
+    if (number < 0 || number >= static_cast<int>(std::size(kRaceTypes))) return {};
+    return kRaceTypes[number];
+}
+
+CString SessionText(const CString& flag) {
+    if (flag == "y") return "Practice";
+    if (flag == "n") return "Choosing Track";
+    return {};
+}
+
+CString TimeLeftText(CString field) {
+    if (!field.IsEmpty()) field.SetAt(0, '0');
+    CString text;
+    text.Format("%d Mins", ReadDecimal(field) / 60);
+    return text;
+}

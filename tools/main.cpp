@@ -1,0 +1,45 @@
+// game-server-sim: the stand-in game server on loopback.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/StopSignal.h"
+#include "tools/GameServerSim.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(args, options, error)) {
+        if (error == "help") {
+            std::fputs(SimUsage(), stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "game-server-sim: %s\n%s", error.c_str(), SimUsage());
+        return 2;
+    }
+    ws::WSADATA data{};
+    if (ws::WSAStartup(MAKEWORD_WS(1, 1), &data) != 0) {
+        std::fputs("game-server-sim: the socket layer did not start\n", stderr);
+        return 1;
+    }
+    InstallStopSignalHandlers();
+    int status = 0;
+    {
+        CGameServerSim server(options);
+        if (!server.Open(error)) {
+            std::fprintf(stderr, "game-server-sim: %s\n", error.c_str());
+            status = 1;
+        } else {
+            std::printf("game-server-sim: listening on %s:%d\n", options.address.c_str(), options.port);
+            std::fflush(stdout);
+            server.Serve([] { return StopSignalReceived(); }, [](const SimQuery& q) {
+                std::printf("%s\n", DescribeQuery(q).c_str());
+                std::fflush(stdout);
+            });
+            std::printf("game-server-sim: stopped after %zu queries\n", server.Queries().size());
+        }
+    }
+    ws::WSACleanup();
+    return status;
+}
