@@ -1,0 +1,18 @@
+// The main window's status query and its result fields.
+#include "app/ServerFinderDlg.h"
+#include "query/ResultFields.h"
+#include "query/StatusQuery.h"
+
+namespace {
+CResultFields Results(CServerFinderDlg& d) {
+    return {d, d.m_strHost, d.m_strTrack, d.m_strPlayers, d.m_strRaceType, d.m_strSession, d.m_strTimeLeft, d.m_strPingTime};
+}
+}  // namespace
+
+CString CServerFinderDlg::QueryServer() {
+    return SendStatusQuery(m_strAddress, m_dlgSettings.m_nQueryTimeout, m_statusBar);
+}
+
+void CServerFinderDlg::DecodeReply(CString reply) { ShowReply(Results(*this), std::move(reply)); }
+
+void CServerFinderDlg::ClearResults() { ClearResultFields(Results(*this)); }
