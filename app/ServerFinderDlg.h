@@ -1,7 +1,6 @@
 #pragma once
 // The main window: the address list, the address field, the result fields, progress and status.
 // It owns all state of a running program.
-#include "app/ServerNetwork.h"
 #include "dialogs/ServerFoundDlg.h"
 #include "dialogs/SettingsDlg.h"
 #include "platform/Controls.h"
@@ -62,20 +61,6 @@ public:
     void LoadAddressList();
     void UpdateAddressFromSelection();
 
-    // Status query and the result fields
-    CString QueryServer();
-    void DecodeReply(CString reply);
-    void ClearResults();
-    BOOL MeasurePingTime();
-
-    // Polling
-    void PollAddressList();
-    int AskFinishPolling();
-
-    // The network the window's checks go through; the real one unless a test sets another.
-    void SetNetwork(ServerNetwork* network) { m_pNetwork = network; }
-    ServerNetwork& Network() { return m_pNetwork ? *m_pNetwork : RealServerNetwork(); }
-
     // Status query: the reply to a query of m_strAddress, or "NULL"; its decoding into the results.
     CString QueryServer();
     void DecodeReply(CString reply);
@@ -83,13 +68,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
-
-private:
-    // Moves the progress bar and keeps m_nProgress in step with it.
-    void ShowProgress(int pos);
-    void StartProgress();
-
-    ServerNetwork* m_pNetwork = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
