@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the address list, the address field, the result fields, progress and status.
 // It owns all state of a running program.
+#include "app/ServerNetwork.h"
 #include "dialogs/ServerFoundDlg.h"
 #include "dialogs/SettingsDlg.h"
 #include "platform/Controls.h"
@@ -61,13 +62,29 @@ public:
     void LoadAddressList();
     void UpdateAddressFromSelection();
 
-    // Status query: the reply to a query of m_strAddress, or "NULL"; its decoding into the results.
+    // Status query and the result fields
     CString QueryServer();
     void DecodeReply(CString reply);
     void ClearResults();
+    BOOL MeasurePingTime();
+
+    // Polling
+    void PollAddressList();
+    int AskFinishPolling();
+
+    // The network the window's checks go through; the default one unless a test sets another.
+    void SetNetwork(ServerNetwork* network) { m_pNetwork = network; }
+    ServerNetwork& Network() { return m_pNetwork ? *m_pNetwork : DefaultServerNetwork(); }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    // Moves the progress bar and keeps m_nProgress in step with it.
+    void ShowProgress(int pos);
+    void StartProgress();
+
+    ServerNetwork* m_pNetwork = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

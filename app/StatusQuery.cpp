@@ -1,7 +1,6 @@
 // The main window's status query and its result fields.
 #include "app/ServerFinderDlg.h"
 #include "query/ResultFields.h"
-#include "query/StatusQuery.h"
 
 namespace {
 CResultFields Results(CServerFinderDlg& d) {
@@ -10,7 +9,7 @@ CResultFields Results(CServerFinderDlg& d) {
 }  // namespace
 
 CString CServerFinderDlg::QueryServer() {
-    return SendStatusQuery(m_strAddress, m_dlgSettings.m_nQueryTimeout, m_statusBar);
+    return Network().QueryServer(m_strAddress, m_dlgSettings.m_nQueryTimeout, m_statusBar);
 }
 
 void CServerFinderDlg::DecodeReply(CString reply) { ShowReply(Results(*this), std::move(reply)); }

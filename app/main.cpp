@@ -1,4 +1,5 @@
 #include "app/ServerFinderApp.h"
+#include "app/ServerNetwork.h"
 #include "platform/qt/QtProgram.h"
 #include "resources/Resources.h"
 
@@ -6,5 +7,6 @@ CServerFinderApp theApp;
 
 int main(int argc, char** argv) {
     AfxSetResources(&PitlarkResources());
+    SetDefaultServerNetwork(&RealServerNetwork());
     return RunWithQtToolkit(argc, argv, &AfxWinMain);
 }

@@ -54,6 +54,7 @@ void ScriptedWindow::SetItemText(int id, const std::string& text) {
     ScriptedItem& item = Mutable(id);
     if (item.text == text) return;
     item.text = text;
+    m_timeline.push_back("text " + std::to_string(id) + ":" + text);
     // An edit reports every change of its text, as it would to a person's typing.
     if (item.kind == ControlKind::Edit) Notify(id, EN_CHANGE);
 }
@@ -64,6 +65,7 @@ void ScriptedWindow::SetCheck(int id, int state) { Mutable(id).check = state; }
 void ScriptedWindow::EnableItem(int id, bool enable) {
     Mutable(id).enabled = enable;
     m_enableHistory[id].push_back(enable);
+    m_timeline.push_back("enable " + std::to_string(id) + ":" + (enable ? "1" : "0"));
 }
 
 bool ScriptedWindow::IsItemEnabled(int id) const { return Item(id).enabled; }
@@ -109,6 +111,7 @@ void ScriptedWindow::ProgressSetRange(int id, int low, int high) {
 void ScriptedWindow::ProgressSetPos(int id, int pos) {
     Mutable(id).pos = pos;
     m_progressHistory[id].push_back(pos);
+    m_timeline.push_back("pos " + std::to_string(id) + ":" + std::to_string(pos));
 }
 
 const std::vector<int>& ScriptedWindow::ProgressHistory(int id) const {
@@ -127,6 +130,7 @@ void ScriptedWindow::SetStatusText(const std::string& text) {
     if (!m_statusLine) return;
     m_statusText = text;
     m_statusHistory.push_back(text);
+    m_timeline.push_back("status:" + text);
 }
 
 void ScriptedWindow::Invalidate(bool) { m_paintPending = true; }
@@ -187,6 +191,8 @@ int ScriptedToolkit::RunModal(CDialog& dialog, CWnd*) {
     }
     // Shown for the first time: the window paints.
     window->m_paintPending = true;
+    if (auto it = m_clickOnOpen.find(tmpl->id); it != m_clickOnOpen.end() && window->HasItem(it->second))
+        window->Notify(it->second, BN_CLICKED);
 
     bool escaped = false;
     while (!window->m_ended) {
@@ -247,6 +253,7 @@ int ScriptedToolkit::MessageBox(CWnd* owner, const std::string& text, const std:
     else if (Topmost())
         ownerTemplate = Topmost()->TemplateId();
     m_boxes.push_back({text, caption, type, answer, ownerTemplate});
+    if (ScriptedWindow* top = Topmost()) top->m_timeline.push_back("box:" + text);
     return answer;
 }
 
@@ -278,6 +285,7 @@ void ScriptedToolkit::Type(int id, const std::string& text) {
     Queue([id, text](ScriptedWindow& w) {
         if (!w.HasItem(id) || !w.IsItemEnabled(id)) return;
         w.Mutable(id).text = text;
+        w.m_timeline.push_back("typed " + std::to_string(id) + ":" + text);
         w.Notify(id, EN_CHANGE);
     });
 }

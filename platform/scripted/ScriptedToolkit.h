@@ -93,6 +93,9 @@ public:
     // Every enable/disable of control id, in order (true = enabled).
     const std::vector<bool>& EnableHistory(int id) const;
     const std::map<UINT, UINT>& Timers() const { return m_timers; }
+    // Everything shown, in order: "status:<text>", "text <id>:<text>", "pos <id>:<n>", "enable <id>:<0|1>",
+    // "typed <id>:<text>" and "box:<text>" for a message box over the window.
+    const std::vector<std::string>& Timeline() const { return m_timeline; }
     struct MenuEntry {
         UINT flags;
         UINT id;
@@ -131,6 +134,7 @@ private:
     mutable std::map<int, std::vector<int>> m_progressHistory;
     mutable std::map<int, std::vector<bool>> m_enableHistory;
     std::map<UINT, UINT> m_timers;
+    std::vector<std::string> m_timeline;
     bool m_paintPending = false;
     bool m_iconic = false;
     bool m_hasSystemMenu;
@@ -173,6 +177,10 @@ public:
     void Do(std::function<void(ScriptedWindow*)> action);
     size_t PendingEvents() const { return m_events.size(); }
 
+    // Every run of template templateId is answered, as soon as it opens, by a click on control id —
+    // as a person closes a notice without touching what else is queued.
+    void ClickOnOpen(int templateId, int id) { m_clickOnOpen[templateId] = id; }
+
     // The answer of the next message box; without one an OK box answers IDOK, a Yes/No box IDYES.
     void AnswerNextBox(int answer) { m_answers.push_back(answer); }
 
@@ -201,6 +209,7 @@ private:
 
     std::deque<Event> m_events;
     std::deque<int> m_answers;
+    std::map<int, int> m_clickOnOpen;
     std::vector<ScriptedBox> m_boxes;
     std::vector<std::unique_ptr<ScriptedWindow>> m_windows;
     std::vector<ScriptedWindow*> m_stack;

@@ -1,0 +1,27 @@
+#include "app/ServerNetwork.h"
+#include "echo/CIcmpEcho.h"
+#include "query/StatusQuery.h"
+
+namespace {
+constexpr BYTE kEchoTimeToLive = 255;
+
+class RealNetwork : public ServerNetwork {
+public:
+    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine) override {
+        return SendStatusQuery(address, timeoutSeconds, statusLine);
+    }
+
+    bool Ping(const CString& address, DWORD& roundTripMs) override {
+        CIcmpEcho echo;
+        CPingResults results;
+        if (echo.Ping(address, &results, kEchoTimeToLive) == 0) return false;
+        roundTripMs = results.m_dwRoundTripTime;
+        return true;
+    }
+};
+}  // namespace
+
+ServerNetwork& RealServerNetwork() {
+    static RealNetwork network;
+    return network;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the main window asks of the network: one status query and one echo request. The program
+// uses the real sockets; tests put a scripted network in place so that no test waits for a time-out.
+#include "platform/CString.h"
+#include "platform/CWnd.h"
+
+class ServerNetwork {
+public:
+    virtual ~ServerNetwork() = default;
+    // Shows the query's status text on statusLine, sends the status query to address and returns
+    // the reply text, or "NULL" when none came. Socket failures are thrown.
+    virtual CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine) = 0;
+    // One echo request to address; true when it was answered, with its round-trip time.
+    virtual bool Ping(const CString& address, DWORD& roundTripMs) = 0;
+};
+
+// The network of the real program: the status query's datagram socket and the ICMP echo.
+ServerNetwork& RealServerNetwork();
+
+// The network every main window uses unless given its own; the program installs the real one.
+void SetDefaultServerNetwork(ServerNetwork* network);
+// Throws when none was installed.
+ServerNetwork& DefaultServerNetwork();

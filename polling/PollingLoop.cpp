@@ -1,0 +1,123 @@
+// Polling the address list pass after pass until a server answers, the passes run out or the user
+// cancels. The loop dispatches one pending event at three points so that the window stays alive.
+#include <vector>
+
+#include "app/ServerFinderDlg.h"
+#include "platform/PumpMessage.h"
+#include "polling/PollingProgress.h"
+#include "query/StatusQuery.h"
+#include "resources/ResourceIds.h"
+#include "serverlist/AddressFile.h"
+
+namespace {
+constexpr const char* kFoundPrefix = "KRL server found at: ";
+constexpr const char* kCanceledText = "Polling Canceled";
+constexpr const char* kCanceledCaption = "CANCELED!";
+constexpr const char* kNoServerText = "Number of tries exceeded\nNo Server Found";
+constexpr const char* kNoServerCaption = "No Server Found";
+constexpr const char* kContinueText = "Would you like to finish polling the list?";
+constexpr const char* kContinueCaption = "Continue?";
+}  // namespace
+
+void CServerFinderDlg::PollAddressList() {
+    m_bCanceled = 0;
+    CString foundText = kFoundPrefix;
+    CString foundAddress;
+    StartProgress();
+    m_bStopPolling = 0;
+    m_nProgress = 0;
+    int progressBase = 0;
+    GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(TRUE);
+    m_nPassCount = m_dlgSettings.m_nPollPasses;
+    m_nCurrentPass = 1;
+
+    // Position N of a pass is the N-th accepted entry in entry-number order, so that an address file
+    // with gaps in its numbers still has every listed server polled.
+    std::vector<int> accepted;
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        if (!EntryString(n).IsEmpty()) accepted.push_back(n);
+
+    auto echoFound = [&] {
+        m_strAddress = foundAddress;
+        UpdateData(FALSE);
+        MeasurePingTime();
+    };
+
+    try {
+        while (m_nPassCount >= 1 && m_nCurrentPass <= m_nPassCount) {
+            PumpOneMessage();
+            if (m_bCanceled) break;
+            m_nEntryIndex = 0;
+            while (m_nEntryCount >= 1 && m_nEntryIndex <= m_nEntryCount - 1) {
+                PumpOneMessage();
+                if (m_bCanceled) break;
+                m_nProgress = PollingProgress(progressBase, m_nPassCount, m_nEntryCount, m_nEntryIndex);
+                ShowProgress(m_nProgress);
+                const int position = m_nEntryIndex;
+                if (position < 0 || position >= static_cast<int>(accepted.size())) break;
+                const CString queried = AddressFromEntry(EntryString(accepted[static_cast<size_t>(position)]));
+                m_strAddress = queried;
+                const CString reply = QueryServer();
+                PumpOneMessage();
+                if (m_bCanceled) break;
+                if (reply != kNoReplyText) {
+                    foundAddress = queried;
+                    m_strAddress = foundAddress;
+                    UpdateData(FALSE);
+                    DecodeReply(reply);
+                    m_dlgServerFound.DoModal();
+                    const int answer = AskFinishPolling();
+                    if (answer == IDYES || answer == IDNO) {
+                        if (position != 0) echoFound();
+                        m_bStopPolling = 1;
+                        m_nCurrentPass = m_nPassCount;
+                        if (answer == IDNO) m_nEntryIndex = m_nEntryCount;
+                    }
+                }
+                UpdateData(FALSE);
+                m_nEntryIndex += 1;
+            }
+            if (m_bCanceled) break;
+            progressBase = m_nProgress;
+            m_nCurrentPass += 1;
+        }
+    } catch (...) {
+        // A socket failure must not leave the window in its running state.
+        ShowProgress(0);
+        GetDlgItem(IDC_PING_SERVER)->EnableWindow(TRUE);
+        GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(FALSE);
+        throw;
+    }
+
+    if (m_bCanceled == 1) {
+        MessageBox(kCanceledText, kCanceledCaption, MB_OK | MB_ICONINFORMATION);
+    } else if (m_bStopPolling == 1) {
+        echoFound();
+        foundText += foundAddress;
+        m_statusBar.SetWindowText(foundText);
+    } else {
+        MessageBox(kNoServerText, kNoServerCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
+    ShowProgress(0);
+    foundAddress.Empty();
+    foundText.Empty();
+    GetDlgItem(IDC_PING_SERVER)->EnableWindow(TRUE);
+    GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(FALSE);
+    UpdateData(FALSE);
+}
+
+void CServerFinderDlg::OnCancelPolling() {
+    m_bCanceled = 1;
+    m_bStopPolling = 1;
+    m_nCurrentPass = m_nPassCount;
+    m_nEntryIndex = m_nEntryCount - 1;
+}
+
+void CServerFinderDlg::OnPollContinuously() {
+    UpdateData(TRUE);
+    GetDlgItem(IDC_ADDRESS_LIST)->EnableWindow(m_bPollContinuously != 1);
+}
+
+int CServerFinderDlg::AskFinishPolling() {
+    return MessageBox(kContinueText, kContinueCaption, MB_YESNO | MB_ICONQUESTION);
+}

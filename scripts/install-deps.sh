@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need and the machine lacks (Debian/Ubuntu).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++            # build
+  qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test)
+  libgtest-dev libbenchmark-dev    # tests and benchmarks
+  fonts-dejavu-core                # a font for the widget tests and the window
+  xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
+  clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
+  iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+)
+if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the main build (logic, widget and network
+# tests), the same tests under the address and undefined-behaviour sanitizers, and a short fuzz run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+echo "== sanitizer build (address, undefined)"
+PITLARK_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DWITH_ASAN=ON -DWITH_GUI=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 300
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzz targets, a short fixed-time run each"
+  CXX=clang++ PITLARK_BUILD_DIR="$root/build-fuzz" "$root/scripts/build.sh" -DWITH_FUZZ=ON -DWITH_GUI=OFF -DWITH_TESTS=OFF
+  for f in "$root"/build-fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    corpus="$root/build-fuzz/corpus/$(basename "$f")"
+    mkdir -p "$corpus"
+    seeds="$root/fuzz/seeds/$(basename "$f")"
+    [ -d "$seeds" ] || seeds=
+    "$f" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 "$corpus" $seeds
+  done
+fi
+
+echo "== main build: every test"
+"$root/scripts/build.sh" -DWITH_GUI=ON -DWITH_GUI_TESTS=ON -DWITH_BENCHMARKS=ON
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300

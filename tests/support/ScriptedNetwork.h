@@ -1,0 +1,43 @@
+#pragma once
+// A network for the window's checks that answers from a script, so that no test waits for a
+// time-out. It shows the same status text as the real query.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ServerNetwork.h"
+
+class ScriptedNetwork : public ServerNetwork {
+public:
+    // The reply to the n-th query (1-based) to address; "NULL" for none. May throw.
+    std::function<CString(const CString& address, int n)> reply = [](const CString&, int) { return CString("NULL"); };
+    // Answers of the echo requests in order; an exhausted list answers every request.
+    std::deque<bool> echoAnswers;
+    DWORD roundTripMs = 7;
+    // Called at each echo request, before it answers (to look at the window at that moment).
+    std::function<void()> onPing;
+
+    std::vector<std::string> queried;
+    std::vector<int> timeouts;
+    std::vector<std::string> pinged;
+
+    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine) override {
+        statusLine.SetWindowText(CString("Looking for KRL Server at: ") + address);
+        queried.push_back(address.str());
+        timeouts.push_back(timeoutSeconds);
+        return reply(address, static_cast<int>(queried.size()));
+    }
+
+    bool Ping(const CString& address, DWORD& roundTrip) override {
+        pinged.push_back(address.str());
+        if (onPing) onPing();
+        bool ok = true;
+        if (!echoAnswers.empty()) {
+            ok = echoAnswers.front();
+            echoAnswers.pop_front();
+        }
+        if (ok) roundTrip = roundTripMs;
+        return ok;
+    }
+};
