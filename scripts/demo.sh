@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts stand-in game servers on loopback, writes a demo
+# address.ini into demo/ and opens the window there. The servers stop when the window closes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "pitlark: no display found (DISPLAY is not set). Try it on a virtual one: xvfb-run -a $0" >&2
+  exit 1
+fi
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" -DWITH_GUI=ON >/dev/null
+
+sim="$root/build/tools/game-server-sim"
+demo="$root/demo"
+mkdir -p "$demo"
+
+# One address.ini line: key, 13 characters, a 17-character address, 36 characters, a 20-character description.
+line() {
+  local key=$1 address=$2 description=$3
+  printf '%s=%12s%-17.17s%36s%-20.20s\r\n' "$key" '' "$address" '' "$description"
+}
+{
+  printf '[Servers]\r\n'
+  line entry0 127.0.0.71 "0=Answers at once"
+  line entry1 127.0.0.72 "1=Stays silent"
+  line entry2 127.0.0.73 "2=Late: every 3rd"
+  line entry3 127.0.0.74 "3=Nothing listening"
+  line entry4 127.0.0.75 "4=Club = fast laps"
+  line entry5 127.0.0.76 "No equals: no address"
+} >"$demo/address.ini"
+
+pids=()
+cleanup() { [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null || true; }
+trap cleanup EXIT INT TERM
+
+"$sim" --address 127.0.0.71 --host "Pitlark Demo" --track "Monza" --players "5/12" --race-type 5 \
+  --session y --time-left 1260 >"$demo/server-71.log" 2>&1 & pids+=($!)
+"$sim" --address 127.0.0.72 --silent >"$demo/server-72.log" 2>&1 & pids+=($!)
+"$sim" --address 127.0.0.73 --host "Late Starter" --track "Spa" --players "2/8" --race-type 3 \
+  --session n --time-left 300 --every 3 >"$demo/server-73.log" 2>&1 & pids+=($!)
+"$sim" --address 127.0.0.75 --host "Club Night" --track "Imola" --players "8/8" --race-type 1 \
+  --session y --time-left 95 --delay 400 >"$demo/server-75.log" 2>&1 & pids+=($!)
+
+gid=$(id -g)
+read -r low high </proc/sys/net/ipv4/ping_group_range || true
+if [ "$(id -u)" -ne 0 ] && { [ "$gid" -lt "${low:-1}" ] || [ "$gid" -gt "${high:-0}" ]; }; then
+  echo "note: PING_TIME stays empty: this system allows ICMP echo only to groups $low..$high." >&2
+  echo "      To allow it: sudo sysctl -w net.ipv4.ping_group_range=\"$gid $gid\"" >&2
+fi
+
+echo "Stand-in servers: 127.0.0.71 answers, .72 is silent, .73 answers every 3rd query, .75 answers after 400 ms."
+cd "$demo"
+"$root/build/app/pitlark"
