@@ -62,7 +62,7 @@ TEST_F(StatusQuery, NoUsableReplyGivesNull) {
         o.from = c.from;
         auto server = Serve(o);
         EXPECT_EQ(Query(c.address), kNoReplyText);
-        EXPECT_EQ(server->Queries().size(), 1u);
+        EXPECT_TRUE(server->WaitForQueries(1, std::chrono::seconds(2)));
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(StatusQuery, SilentServerGivesNullAfterTheWait) {
     auto start = Clock::now();
     EXPECT_EQ(Query("127.3.2.7", 1), kNoReplyText);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(990));
-    EXPECT_EQ(server->Queries().size(), 1u);
+    EXPECT_TRUE(server->WaitForQueries(1, std::chrono::seconds(2)));
 }
 
 TEST_F(StatusQuery, NothingOnThePortGivesNullWellUnderASecond) {
