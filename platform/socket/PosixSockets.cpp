@@ -1,4 +1,4 @@
-#include "platform/socket/PosixSockets.h"
+#include "platform/socket/PosixDetail.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +17,6 @@
 #include "platform/socket/WinsockErrors.h"
 
 namespace posix_net {
-
-namespace {
 
 int WinsockCode(int e) {
     switch (e) {
@@ -82,6 +80,8 @@ int SystemFlags(int flags, int& out) {
           ((flags & kFlagDontRoute) ? MSG_DONTROUTE : 0);
     return 0;
 }
+
+namespace {
 
 bool IsDatagramSocket(int fd) {
     int type = 0;
