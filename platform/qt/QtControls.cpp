@@ -1,0 +1,104 @@
+#include "platform/qt/QtControls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/qt/QtText.h"
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
+    auto* edit = new QLineEdit(ToQString(control.text), parent);
+    edit->setFrame((control.style & WS_BORDER) != 0);
+    if (control.style & ES_READONLY) {
+        edit->setReadOnly(true);
+        // A read-only field shows the window's colour, as such fields always have.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+    }
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+QLabel* CreateStatic(const ControlTemplate& control, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(ToQString(control.text));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* CreateIcon(QWidget* parent, const QIcon* icon) {
+    auto* label = new QLabel(parent);
+    if (icon) label->setPixmap(icon->pixmap(kIconSize, kIconSize));
+    return label;
+}
+
+CQtListBox* CreateListBox(const ControlTemplate& control, QWidget* parent) {
+    auto* list = new CQtListBox(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!(control.style & WS_BORDER)) list->setFrameShape(QFrame::NoFrame);
+    return list;
+}
+
+QPushButton* CreatePushButton(const ControlTemplate& control, QWidget* parent, bool dialogHasDefault) {
+    auto* button = new QPushButton(ToQString(control.text), parent);
+    button->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
+    // Without a default button Qt would promote the first button to one; Enter is then OK instead.
+    if (!dialogHasDefault) button->setAutoDefault(false);
+    return button;
+}
+
+QProgressBar* CreateProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+bool TakesFocus(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::ListBox || kind == ControlKind::CheckBox ||
+           kind == ControlKind::PushButton;
+}
+
+}  // namespace
+
+QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
+                             bool dialogHasDefault) {
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::Edit: widget = CreateEdit(control, parent); break;
+    case ControlKind::Static: widget = CreateStatic(control, parent); break;
+    case ControlKind::Icon: widget = CreateIcon(parent, icon); break;
+    case ControlKind::ListBox: widget = CreateListBox(control, parent); break;
+    case ControlKind::CheckBox: widget = new QCheckBox(ToQString(control.text), parent); break;
+    case ControlKind::PushButton: widget = CreatePushButton(control, parent, dialogHasDefault); break;
+    case ControlKind::GroupBox: widget = new QGroupBox(ToQString(control.text), parent); break;
+    case ControlKind::ProgressBar: widget = CreateProgressBar(parent); break;
+    }
+    if (TakesFocus(control.kind))
+        widget->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    else
+        widget->setFocusPolicy(Qt::NoFocus);
+    widget->setEnabled(!(control.style & WS_DISABLED));
+    if (!(control.style & WS_VISIBLE)) widget->hide();
+    return widget;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The top-level widget of a running dialog. It takes the keys, the close box, the context menu and
+// the window system's exposures away from QDialog's own handling and hands them to its host.
+#include <QDialog>
+#include <QEvent>
+
+class QtWindowHost;
+class QWindow;
+
+class QtDialogWindow : public QDialog {
+public:
+    QtDialogWindow(QtWindowHost& host, QWidget* parent, Qt::WindowFlags flags);
+
+    // The event that carries a requested repaint through the event queue.
+    static QEvent::Type PaintRequestType();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QtWindowHost& m_host;
+    QWindow* m_pWatchedWindow = nullptr;
+};

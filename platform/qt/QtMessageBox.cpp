@@ -1,0 +1,92 @@
+#include "platform/qt/QtMessageBox.h"
+
+#include <vector>
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/Messages.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+struct Choice {
+    QMessageBox::StandardButton button;
+    int code;
+};
+
+std::vector<Choice> ChoicesOf(UINT type) {
+    constexpr UINT kAbortRetryIgnore = 0x2, kRetryCancel = 0x5;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case kAbortRetryIgnore:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case kRetryCancel: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// A box without a Cancel or a lone OK button cannot be dismissed: Escape and closing do nothing.
+class CDismissBlocker : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    box.setIcon(IconOf(type));
+
+    const std::vector<Choice> choices = ChoicesOf(type);
+    std::vector<QPushButton*> buttons;
+    QPushButton* escape = nullptr;
+    int escapeCode = 0;
+    for (const Choice& choice : choices) {
+        QPushButton* button = box.addButton(choice.button);
+        buttons.push_back(button);
+        if (choice.code == IDCANCEL || (choices.size() == 1 && choice.code == IDOK)) {
+            escape = button;
+            escapeCode = choice.code;
+        }
+    }
+    box.setDefaultButton(buttons.front());
+
+    CDismissBlocker blocker;
+    if (escape) {
+        box.setEscapeButton(escape);
+    } else {
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        box.installEventFilter(&blocker);
+    }
+
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == clicked) return choices[i].code;
+    return escapeCode;
+}

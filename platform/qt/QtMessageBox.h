@@ -1,0 +1,10 @@
+#pragma once
+// A modal message box with the classic button sets and icons.
+#include <string>
+
+#include "platform/WinTypes.h"
+
+class QWidget;
+
+// Returns IDOK, IDCANCEL, IDYES or IDNO for the button the user chose.
+int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type);

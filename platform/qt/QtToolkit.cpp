@@ -1,0 +1,85 @@
+#include "platform/qt/QtToolkit.h"
+
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QIcon>
+
+#include "platform/CDialog.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtIcons.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace {
+constexpr int kIconSize = 32;
+}
+
+QtToolkit::QtToolkit() = default;
+QtToolkit::~QtToolkit() = default;
+
+int QtToolkit::RunModal(CDialog& dialog, CWnd* owner) {
+    const DialogTemplate* dialogTemplate = AfxFindDialogTemplate(static_cast<int>(dialog.GetTemplateId()));
+    if (!dialogTemplate || dialog.IsLive()) return -1;  // the classic answer of a dialog that could not start
+
+    QtWindowHost host(*this, dialog, *dialogTemplate, WindowFor(owner));
+    m_hosts.push_back(&host);
+    dialog.AttachHost(&host);
+    struct Detach {
+        QtToolkit& toolkit;
+        CDialog& dialog;
+        QtWindowHost* host;
+        ~Detach() {
+            dialog.DetachHost();
+            auto& hosts = toolkit.m_hosts;
+            hosts.erase(std::remove(hosts.begin(), hosts.end(), host), hosts.end());
+        }
+    } detach{*this, dialog, &host};
+
+    if (dialog.WindowProc(WM_INITDIALOG, 0, 0) != 0) host.FocusFirstTabStop();
+    return host.RunModal();
+}
+
+int QtToolkit::MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
+    return RunMessageBox(WindowFor(owner), text, caption, type);
+}
+
+bool QtToolkit::PumpOneMessage() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
+HICON QtToolkit::LoadIcon(int resourceId) {
+    auto& slot = m_icons[resourceId];
+    if (!slot) {
+        const IconResource* resource = AfxFindIcon(resourceId);
+        if (!resource) {
+            m_icons.erase(resourceId);
+            return nullptr;
+        }
+        slot = std::make_unique<QIcon>(IconFromResource(*resource));
+    }
+    return reinterpret_cast<HICON>(slot.get());
+}
+
+int QtToolkit::GetSystemMetrics(int index) {
+    return index == SM_CXICON || index == SM_CYICON ? kIconSize : 0;
+}
+
+const QIcon* QtToolkit::IconFromHandle(HICON icon) const {
+    for (const auto& [id, image] : m_icons)
+        if (reinterpret_cast<HICON>(image.get()) == icon) return image.get();
+    return nullptr;
+}
+
+QtWindowHost* QtToolkit::TopmostHost() const { return m_hosts.empty() ? nullptr : m_hosts.back(); }
+
+QWidget* QtToolkit::WindowFor(CWnd* owner) const {
+    if (owner) {
+        for (QtWindowHost* host : m_hosts)
+            if (host == owner->GetHost() && host->Window()->isVisible()) return host->Window();
+    }
+    for (auto it = m_hosts.rbegin(); it != m_hosts.rend(); ++it)
+        if ((*it)->Window()->isVisible()) return (*it)->Window();
+    return nullptr;
+}

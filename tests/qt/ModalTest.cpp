@@ -1,0 +1,167 @@
+// Modal runs: ending from anywhere, nesting, timers, the one-pass pump, and nothing left behind.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/PumpMessage.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtWindowHost.h"
+#include "resources/ResourceIds.h"
+#include "tests/qt/QtTestSupport.h"
+
+namespace {
+
+using ModalTest = QtWindowTest;
+
+TEST_F(ModalTest, TimerTicksUntilTheWindowEnds) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    std::vector<UINT> ticks;
+    dialog.m_onInit = [](CRecordingDlg& d) { d.SetTimer(1, 20); };
+    dialog.m_onTimer = [&](UINT id) {
+        ticks.push_back(id);
+        if (ticks.size() == 3) dialog.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ticks, (std::vector<UINT>{1, 1, 1}));
+    QTest::qWait(100);
+    EXPECT_EQ(ticks.size(), 3u) << "no tick after the window ended";
+}
+
+// Ending during initialisation ends the run without ever showing the window.
+TEST_F(ModalTest, EndDuringInitialisation) {
+    CRecordingDlg dialog(IDD_SETTINGS);
+    dialog.m_onInit = [](CRecordingDlg& d) { d.EndDialog(42); };
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_EQ(dialog.Count(WM_PAINT), 0);
+    EXPECT_FALSE(dialog.IsLive());
+}
+
+TEST_F(ModalTest, UnknownTemplateDoesNotRun) {
+    CRecordingDlg dialog(4711);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_TRUE(dialog.m_messages.empty());
+}
+
+// A handler that ends its dialog may go on using the window until it returns.
+TEST_F(ModalTest, HandlerGoesOnAfterEnding) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    std::string textAfterEnd;
+    dialog.m_onCommand = [&](int id, WORD code) {
+        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        dialog.EndDialog(7);
+        dialog.EndDialog(8);  // the last code counts
+        dialog.GetDlgItem(IDC_HOST)->SetWindowText("still here");
+        textAfterEnd = dialog.GetDlgItem(IDC_HOST)->GetWindowText().str();
+        PumpOneMessage();  // a pass of the event loop while ending must be harmless
+        EXPECT_FALSE(dialog.Host().Window()->isVisible());
+        return true;
+    };
+    const int code = RunWithScript(dialog, [](CRecordingDlg& d) {
+        QTest::mouseClick(d.Host().ItemWidget(IDC_PING_SERVER), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(textAfterEnd, "still here");
+    EXPECT_FALSE(dialog.IsLive());
+}
+
+// A dialog run from a handler of another: it sits on its owner, blocks it, and both end in order.
+TEST_F(ModalTest, NestedModalDialog) {
+    CRecordingDlg outer(IDD_SERVERFINDER_DIALOG);
+    CRecordingDlg inner(IDD_SETTINGS);
+    int innerCode = 0;
+    QWidget* innerParent = nullptr;
+    QWidget* outerWindow = nullptr;
+    bool outerBlocked = false;
+    outer.m_onCommand = [&](int id, WORD code) {
+        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        outerWindow = outer.Host().Window();
+        innerCode = RunWithScript(inner, [&](CRecordingDlg& d) {
+            innerParent = d.Host().Window()->parentWidget();
+            outerBlocked = QApplication::activeModalWidget() == d.Host().Window();
+            EXPECT_EQ(TestToolkit().TopmostHost(), &d.Host());
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.Host().Window(), Qt::Key_Escape);
+        });
+        return true;
+    };
+    const int outerCode = RunWithScript(outer, [](CRecordingDlg& d) {
+        QTest::mouseClick(d.Host().ItemWidget(IDC_PING_SERVER), Qt::LeftButton);
+        EXPECT_FALSE(d.Host().IsEnded());
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(innerCode, IDCANCEL);
+    EXPECT_EQ(outerCode, IDOK);
+    EXPECT_EQ(innerParent, outerWindow);
+    EXPECT_TRUE(outerBlocked);
+    EXPECT_EQ(TestToolkit().TopmostHost(), nullptr);
+}
+
+// A handler that pumps events itself (a polling loop) keeps the window alive: ticks arrive, and
+// Escape ends the dialog, whose loop returns once the handler is done.
+TEST_F(ModalTest, PumpLoopInsideClickHandler) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    int ticksDuringLoop = 0;
+    bool endedInsideLoop = false;
+    dialog.m_onInit = [](CRecordingDlg& d) { d.SetTimer(1, 10); };
+    dialog.m_onCommand = [&](int id, WORD code) {
+        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        const int ticksBefore = dialog.Count(WM_TIMER);
+        QTimer::singleShot(100, dialog.Host().Window(), [&] {
+            QTest::keyClick(dialog.Host().ItemWidget(IDC_ADDRESS_EDIT), Qt::Key_Escape);
+        });
+        const QDeadlineTimer deadline(5000);
+        while (!dialog.Host().IsEnded() && !deadline.hasExpired()) PumpOneMessage();
+        endedInsideLoop = dialog.Host().IsEnded();
+        ticksDuringLoop = dialog.Count(WM_TIMER) - ticksBefore;
+        dialog.GetDlgItem(IDC_HOST)->SetWindowText("after the loop");
+        return true;
+    };
+    const int code = RunWithScript(dialog, [](CRecordingDlg& d) {
+        QTest::mouseClick(d.Host().ItemWidget(IDC_PING_SERVER), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_TRUE(endedInsideLoop);
+    EXPECT_GT(ticksDuringLoop, 0);
+}
+
+// The pump dispatches what is pending and says so; with nothing pending it returns at once.
+TEST_F(ModalTest, PumpOneMessageDispatchesPendingEvents) {
+    bool delivered = false;
+    QObject receiver;
+    QTimer::singleShot(0, &receiver, [&] { delivered = true; });
+    const QDeadlineTimer deadline(5000);
+    while (!delivered && !deadline.hasExpired()) PumpOneMessage();
+    EXPECT_TRUE(delivered);
+
+    QMetaObject::invokeMethod(&receiver, [&] { delivered = false; }, Qt::QueuedConnection);
+    EXPECT_TRUE(PumpOneMessage());
+    EXPECT_FALSE(delivered);
+
+    bool idle = false;
+    for (int i = 0; i < 100 && !idle; ++i) idle = !PumpOneMessage();
+    EXPECT_TRUE(idle) << "the pump never reported an empty queue";
+}
+
+// A message box from a running dialog sits on that dialog.
+TEST_F(ModalTest, MessageBoxSitsOnItsOwner) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    QWidget* boxParent = nullptr;
+    QWidget* window = nullptr;
+    const int code = RunWithScript(dialog, [&](CRecordingDlg& d) {
+        window = d.Host().Window();
+        OnNextMessageBox([&](QMessageBox& box) {
+            boxParent = box.parentWidget();
+            box.button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(d.MessageBox("Something to say", "Pitlark"), IDOK);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(code, IDOK);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(boxParent, window);
+}
+
+}  // namespace

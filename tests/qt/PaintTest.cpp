@@ -1,0 +1,139 @@
+// What counts as a repaint of the window: shown, uncovered or restored, and asked for by the program;
+// never a control repainting itself.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/Controls.h"
+#include "platform/PumpMessage.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtWindowHost.h"
+#include "resources/ResourceIds.h"
+#include "tests/qt/QtTestSupport.h"
+
+namespace {
+
+using PaintTest = QtWindowTest;
+
+TEST_F(PaintTest, ShownWindowGetsOnePaint) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    int paintsBeforeShow = -1;
+    dialog.m_onInit = [&](CRecordingDlg& d) { paintsBeforeShow = d.Count(WM_PAINT); };
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(50);
+        EXPECT_EQ(d.Count(WM_PAINT), 1);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(paintsBeforeShow, 0);
+}
+
+// An invalidation is delivered through the event queue, once however often it was asked for.
+TEST_F(PaintTest, InvalidationsArePostedAndCoalesced) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(20);
+        const int before = d.Count(WM_PAINT);
+        d.Invalidate();
+        d.Invalidate(FALSE);
+        d.InvalidateRect(nullptr);
+        EXPECT_EQ(d.Count(WM_PAINT), before) << "not painted synchronously";
+        // The next pass of the event loop delivers it.
+        EXPECT_TRUE(PumpOneMessage());
+        EXPECT_EQ(d.Count(WM_PAINT), before + 1);
+        QTest::qWait(20);
+        EXPECT_EQ(d.Count(WM_PAINT), before + 1);
+        d.Invalidate();
+        EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) == before + 2; }));
+        d.EndDialog(IDOK);
+    });
+}
+
+// Typing repaints the line edit (and Qt the background under it), which is not a repaint of the
+// window: a paint handler that empties the field, as one re-deriving it from an empty list
+// selection would, must not eat what is typed.
+TEST_F(PaintTest, TypingIsNotARepaintOfTheWindow) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    CString address;
+    dialog.m_exchange = [&](CDataExchange* dx) { DDX_Text(dx, IDC_ADDRESS_EDIT, address); };
+    dialog.m_onPaint = [&] {
+        dialog.UpdateData(TRUE);
+        address.Empty();
+        dialog.UpdateData(FALSE);
+    };
+    RunWithScript(dialog, [&](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(20);
+        const int before = d.Count(WM_PAINT);
+        QWidget* edit = d.Host().ItemWidget(IDC_ADDRESS_EDIT);
+        for (char ch : std::string("127.0.0.1")) {
+            QTest::keyClick(edit, ch);
+            QTest::qWait(5);  // let each keystroke's repaint happen
+        }
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, '2');
+        QTest::qWait(50);
+        EXPECT_EQ(d.Count(WM_PAINT), before);
+        EXPECT_EQ(d.Host().GetItemText(IDC_ADDRESS_EDIT), "127.0.0.2");
+        // A real repaint does re-derive the field.
+        d.Invalidate();
+        EXPECT_TRUE(WaitFor([&] { return d.Host().GetItemText(IDC_ADDRESS_EDIT).empty(); }));
+        d.EndDialog(IDOK);
+    });
+}
+
+// Coming back from the minimised state repaints; a minimised window reports itself iconic.
+TEST_F(PaintTest, RestoreFromMinimisedRepaints) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    std::vector<bool> iconicAtPaint;
+    dialog.m_onPaint = [&] { iconicAtPaint.push_back(dialog.IsIconic() != FALSE); };
+    RunWithScript(dialog, [&](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(20);
+        const int before = d.Count(WM_PAINT);
+        d.Host().Window()->showMinimized();
+        EXPECT_TRUE(d.IsIconic());
+        d.Invalidate();  // a minimised window still paints when asked, in its minimised form
+        EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) == before + 1; }));
+        d.Host().Window()->showNormal();
+        EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= before + 2; }));
+        d.EndDialog(IDOK);
+    });
+    ASSERT_GE(iconicAtPaint.size(), 3u);
+    EXPECT_FALSE(iconicAtPaint.front());
+    EXPECT_TRUE(iconicAtPaint[1]);
+    EXPECT_FALSE(iconicAtPaint.back());
+}
+
+// The minimised-window drawing calls have a safe form: a paint context, icon metrics, a client area.
+TEST_F(PaintTest, PaintContextAndIconMetrics) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        QtWindowHost& host = d.Host();
+        EXPECT_EQ(::GetSystemMetrics(SM_CXICON), 32);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYICON), 32);
+        const RECT client = host.GetClientRect();
+        EXPECT_EQ(client.right, host.ItemWidget(IDC_ADDRESS_EDIT)->parentWidget()->width());
+        EXPECT_GT(client.bottom, 0);
+        HICON icon = Toolkit::Instance().LoadIcon(IDR_MAINFRAME);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(Toolkit::Instance().LoadIcon(IDR_MAINFRAME), icon) << "one handle per icon";
+        EXPECT_EQ(Toolkit::Instance().LoadIcon(4711), nullptr);
+        {
+            CPaintDC dc(&d);
+            EXPECT_NE(dc.GetSafeHdc(), nullptr);
+            d.SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
+            EXPECT_TRUE(dc.DrawIcon(0, 0, icon));
+        }
+        d.SetIcon(icon, TRUE);
+        d.SetIcon(icon, FALSE);
+        const QList<QSize> sizes = host.Window()->windowIcon().availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+        EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+        d.EndDialog(IDOK);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The program's entry: one clear line without a display; with one, the body runs on the Qt toolkit.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Toolkit.h"
+#include "platform/qt/QtProgram.h"
+#include "platform/qt/QtToolkit.h"
+
+namespace {
+
+bool g_bodyRan = false;
+bool g_qtToolkitInBody = false;
+
+int Body() {
+    g_bodyRan = true;
+    g_qtToolkitInBody = Toolkit::IsInstalled() && dynamic_cast<QtToolkit*>(&Toolkit::Instance()) != nullptr;
+    return 7;
+}
+
+class EnvironmentGuard {
+public:
+    EnvironmentGuard() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            m_saved.push_back(value ? std::make_pair(true, std::string(value)) : std::make_pair(false, std::string()));
+        }
+    }
+    ~EnvironmentGuard() {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (m_saved[i].first)
+                setenv(kNames[i], m_saved[i].second.c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+    static constexpr const char* kNames[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
+private:
+    std::vector<std::pair<bool, std::string>> m_saved;
+};
+
+TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
+    EnvironmentGuard guard;
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("DISPLAY", "", 1);  // empty counts as unset
+    unsetenv("WAYLAND_DISPLAY");
+    g_bodyRan = false;
+    int argc = 1;
+    char name[] = "pitlark";
+    char* argv[] = {name, nullptr};
+    testing::internal::CaptureStderr();
+    const int result = RunWithQtToolkit(argc, argv, &Body);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(g_bodyRan);
+    EXPECT_EQ(err, "pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ./pitlark\n");
+}
+
+TEST(ProgramTest, BodyRunsOnTheQtToolkit) {
+    EnvironmentGuard guard;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    g_bodyRan = false;
+    int argc = 1;
+    char name[] = "pitlark";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunWithQtToolkit(argc, argv, &Body), 7);
+    EXPECT_TRUE(g_bodyRan);
+    EXPECT_TRUE(g_qtToolkitInBody);
+    EXPECT_FALSE(Toolkit::IsInstalled()) << "the toolkit ends with the application";
+}
+
+}  // namespace
