@@ -3,7 +3,7 @@
 // bound socket library. Failures go to the result or to the stored error code; nothing throws.
 #include "echo/CDummyFile.h"
 #include "platform/CStringList.h"
-#include "platform/socket/Winsock.h"
+#include "platform/socket/MoreCalls.h"
 
 class CWinsockFile : public CDummyFile {
 public:

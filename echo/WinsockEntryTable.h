@@ -3,7 +3,7 @@
 // resolved by name, a fallback in place of every entry it lacks.
 #include "echo/WinsockFallbacks.h"
 #include "platform/Loader.h"
-#include "platform/socket/Winsock.h"
+#include "platform/socket/MoreCalls.h"
 
 struct TRANSMIT_FILE_BUFFERS {
     void* Head;
