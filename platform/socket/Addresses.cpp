@@ -52,7 +52,7 @@ u_long inet_addr(const char* cp) {
             value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
             if (value > 0xffffffffu) return INADDR_NONE;
         }
-        if (digits == 0 && base != 8) return INADDR_NONE;
+        if (digits == 0) return INADDR_NONE;
         parts[count++] = value;
         if (*p != '.') break;
         ++p;
