@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
@@ -9,19 +11,41 @@
 
 namespace {
 
+constexpr const char* kTryHint = "Try: xvfb-run -a ./pitlark";
+
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// Qt's own messages while the application starts, held back so that a display that cannot be
+// opened gives one clear line instead of Qt's report and an abort.
+std::vector<std::string> g_heldMessages;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "pitlark: cannot open the display (DISPLAY=%s, WAYLAND_DISPLAY=%s). %s\n",
+                     display ? display : "", wayland ? wayland : "", kTryHint);
+        std::_Exit(1);
+    }
+    g_heldMessages.push_back(message.toLocal8Bit().toStdString());
 }
 
 }  // namespace
 
 int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::fputs("pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ./pitlark\n", stderr);
+        std::fprintf(stderr, "pitlark: no display found (DISPLAY is not set). %s\n", kTryHint);
         return 1;
     }
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const std::string& message : g_heldMessages) std::fprintf(stderr, "%s\n", message.c_str());
+    g_heldMessages.clear();
+
     // Windows end through their dialogs' code; the last one closing must not stop the loops under it.
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;

@@ -145,23 +145,33 @@ TEST_F(ModalTest, PumpOneMessageDispatchesPendingEvents) {
     EXPECT_TRUE(idle) << "the pump never reported an empty queue";
 }
 
-// A message box from a running dialog sits on that dialog.
-TEST_F(ModalTest, MessageBoxSitsOnItsOwner) {
+// A message box sits on its owner's window; without an owner on the innermost window on screen; while
+// no window is on screen yet (during initialisation) on none.
+TEST_F(ModalTest, MessageBoxParent) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
-    QWidget* boxParent = nullptr;
+    std::vector<QWidget*> parents;
+    auto answer = [&] {
+        OnNextMessageBox([&](QMessageBox& box) {
+            parents.push_back(box.parentWidget());
+            box.button(QMessageBox::Ok)->click();
+        });
+    };
+    dialog.m_onInit = [&](CRecordingDlg& d) {
+        answer();
+        EXPECT_EQ(d.MessageBox("Before the window is up", "Pitlark"), IDOK);
+    };
     QWidget* window = nullptr;
     const int code = RunWithScript(dialog, [&](CRecordingDlg& d) {
         window = d.Host().Window();
-        OnNextMessageBox([&](QMessageBox& box) {
-            boxParent = box.parentWidget();
-            box.button(QMessageBox::Ok)->click();
-        });
+        answer();
         EXPECT_EQ(d.MessageBox("Something to say", "Pitlark"), IDOK);
+        answer();
+        EXPECT_EQ(Toolkit::Instance().MessageBox(nullptr, "No owner", "Pitlark", MB_OK), IDOK);
         d.EndDialog(IDOK);
     });
     EXPECT_EQ(code, IDOK);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(boxParent, window);
+    EXPECT_EQ(parents, (std::vector<QWidget*>{nullptr, window, window}));
 }
 
 }  // namespace

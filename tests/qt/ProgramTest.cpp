@@ -58,6 +58,23 @@ TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
     EXPECT_EQ(err, "pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ./pitlark\n");
 }
 
+// A display that is named but cannot be opened (no server behind it) ends the process with one line,
+// not with Qt's report and an abort.
+TEST(ProgramDeathTest, DeadDisplaySaysSoInOneLine) {
+    EnvironmentGuard guard;
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":65000", 1);  // a local display number no server uses
+    g_bodyRan = false;
+    int argc = 1;
+    char name[] = "pitlark";
+    char* argv[] = {name, nullptr};
+    EXPECT_EXIT(RunWithQtToolkit(argc, argv, &Body), testing::ExitedWithCode(1),
+                "^pitlark: cannot open the display \\(DISPLAY=:65000, WAYLAND_DISPLAY=\\)\\. "
+                "Try: xvfb-run -a \\./pitlark\n$");
+    EXPECT_FALSE(g_bodyRan);
+}
+
 TEST(ProgramTest, BodyRunsOnTheQtToolkit) {
     EnvironmentGuard guard;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
