@@ -112,18 +112,23 @@ bool ParseDatagram(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer
     return true;
 }
 
-// One message from the normal queue; TRUE when it answered our request.
-bool ReadReply(const EchoSocket& s, std::vector<BYTE>& buf, EchoAnswer& answer, void* dataOut, std::size_t room) {
-    sockaddr_in from{};
-    alignas(cmsghdr) char control[64];
-    iovec iov{buf.data(), buf.size()};
+msghdr Message(sockaddr_in& from, iovec& iov, char* control, std::size_t controlSize) {
     msghdr msg{};
     msg.msg_name = &from;
     msg.msg_namelen = sizeof from;
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
     msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
+    msg.msg_controllen = controlSize;
+    return msg;
+}
+
+// One message from the normal queue; TRUE when it answered our request.
+bool ReadReply(const EchoSocket& s, std::vector<BYTE>& buf, EchoAnswer& answer, void* dataOut, std::size_t room) {
+    sockaddr_in from{};
+    alignas(cmsghdr) char control[64];
+    iovec iov{buf.data(), buf.size()};
+    msghdr msg = Message(from, iov, control, sizeof control);
     ssize_t n = ::recvmsg(s.fd, &msg, MSG_DONTWAIT);
     if (n < 0) return false;
     if (s.kind == SocketKind::Raw) return ParseRaw(s, buf.data(), static_cast<std::size_t>(n), answer, dataOut, room);
@@ -146,13 +151,7 @@ bool ReadError(const EchoSocket& s, EchoAnswer& answer) {
     sockaddr_in offender{};
     alignas(cmsghdr) char control[256];
     iovec iov{quoted, sizeof quoted};
-    msghdr msg{};
-    msg.msg_name = &offender;
-    msg.msg_namelen = sizeof offender;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
+    msghdr msg = Message(offender, iov, control, sizeof control);
     ssize_t n = ::recvmsg(s.fd, &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
     if (n < 0) {
         int pending = 0;
