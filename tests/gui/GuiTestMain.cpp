@@ -1,0 +1,28 @@
+// The main window's tests on real widgets, offscreen unless told otherwise, with the socket layer
+// started and the real network installed for the whole run.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "app/ServerNetwork.h"
+#include "platform/AfxSock.h"
+#include "platform/qt/QtToolkit.h"
+#include "resources/Resources.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    AfxSetResources(&PitlarkResources());
+    if (!AfxSocketInit()) return 1;
+    SetDefaultServerNetwork(&RealServerNetwork());
+    int result = 0;
+    {
+        QtToolkit toolkit;
+        Toolkit::Install(&toolkit);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+        Toolkit::Install(nullptr);
+    }
+    return result;
+}
