@@ -28,7 +28,7 @@ CPingResults Sentinel() {
 // One answered echo to 127.0.0.1, then one more on the same object without a record.
 std::string AnsweredEcho() {
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) return reason;
+    if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
     ChildChecks checks;
     CIcmpEcho echo;
     CPingResults results;
@@ -44,7 +44,7 @@ std::string AnsweredEcho() {
 // An echo that nobody answers: 0 after about the whole wait, the record untouched.
 std::string UnansweredEcho() {
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) return reason;
+    if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
     ChildChecks checks;
     CIcmpEcho echo;
     CPingResults results = Sentinel();
@@ -74,14 +74,14 @@ IsolationOptions Unanswering(IsolationOptions o) {
 // Echoes run in a namespace of their own, so that the reverse lookup never leaves the machine.
 TEST_F(BindingTest, EchoIsAnsweredOverARawSocket) {
     EXPECT_ISOLATED(IsolationOptions{}, [] {
-        if (CanOpenDatagramIcmpSocket()) return std::string("precondition: datagram ICMP sockets should be closed");
+        if (CanOpenDatagramIcmpSocket()) return SkipBecause("datagram ICMP sockets open in a new namespace here: no raw path to test");
         return AnsweredEcho();
     });
 }
 
 TEST_F(BindingTest, EchoIsAnsweredOverADatagramSocket) {
     EXPECT_ISOLATED(DatagramOnly(), [] {
-        if (CanOpenRawIcmpSocket()) return std::string("precondition: raw ICMP sockets should be closed");
+        if (CanOpenRawIcmpSocket()) return SkipBecause("raw ICMP sockets still open without CAP_NET_RAW here");
         return AnsweredEcho();
     });
 }
@@ -124,7 +124,7 @@ TEST_F(BindingTest, WithoutTheSendEntryPingLooksUpThenReleasesWhatItTook) {
     UseLibraries("icmp-without-send");
     EXPECT_ISOLATED(IsolationOptions{}, [] {
         std::string reason;
-        if (!CanOpenIcmpSocket(reason)) return reason;
+        if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
         ChildChecks checks;
         CIcmpEcho echo;
         int before = OpenDescriptors();

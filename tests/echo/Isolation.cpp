@@ -123,6 +123,8 @@ IsolatedResult RunIsolated(const IsolationOptions& options, const std::function<
     return {false, out};
 }
 
+std::string SkipBecause(const std::string& reason) { return kSkipMark + reason; }
+
 bool CanOpenDatagramIcmpSocket() {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) return false;

@@ -23,6 +23,9 @@ struct IsolatedResult {
 IsolatedResult RunIsolated(const IsolationOptions& options, const std::function<std::string()>& work,
                            std::chrono::seconds limit = std::chrono::seconds(30));
 
+// What work returns to have the test skipped with the reason.
+std::string SkipBecause(const std::string& reason);
+
 // Whether this process may open an ICMP socket of either kind; the reason when not.
 bool CanOpenIcmpSocket(std::string& reason);
 // Whether a datagram ICMP socket opens here (the raw one is the service's fallback).
