@@ -52,19 +52,37 @@ std::string DropRawCapability() {
     return {};
 }
 
+// Without the right to make a network namespace, a user namespace of our own gives it, with our
+// user and group as its root.
+std::string EnterNetworkNamespace() {
+    if (::unshare(CLONE_NEWNET) == 0) return {};
+    std::string direct = Errno("unshare");
+    uid_t uid = ::getuid();
+    gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        return "cannot make a network namespace: " + direct + "; with a user namespace: " + Errno("unshare");
+    if (!WriteSysctl("/proc/self/setgroups", "deny") ||
+        !WriteSysctl("/proc/self/uid_map", ("0 " + std::to_string(uid) + " 1").c_str()) ||
+        !WriteSysctl("/proc/self/gid_map", ("0 " + std::to_string(gid) + " 1").c_str()))
+        return Errno("cannot map the user namespace");
+    return {};
+}
+
 // Runs in the child; the first byte kSkipMark marks a reason to skip.
 std::string ChildBody(const IsolationOptions& options, const std::function<std::string()>& work) {
-    if (::unshare(CLONE_NEWNET) != 0) return kSkipMark + Errno("cannot make a network namespace: unshare");
+    std::string error = EnterNetworkNamespace();
+    if (!error.empty()) return kSkipMark + error;
     if (options.loopbackUp) {
-        std::string error = BringLoopbackUp();
+        error = BringLoopbackUp();
         if (!error.empty()) return kSkipMark + error;
     }
-    if (options.openPingGroup && !WriteSysctl("/proc/sys/net/ipv4/ping_group_range", "0 2147483647"))
+    std::string ownGroup = std::to_string(::getegid());
+    if (options.openPingGroup && !WriteSysctl("/proc/sys/net/ipv4/ping_group_range", (ownGroup + " " + ownGroup).c_str()))
         return kSkipMark + Errno("cannot open ping_group_range in the namespace");
     if (options.ignoreEchoRequests && !WriteSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1"))
         return kSkipMark + Errno("cannot set icmp_echo_ignore_all in the namespace");
     if (options.dropRawCapability) {
-        std::string error = DropRawCapability();
+        error = DropRawCapability();
         if (!error.empty()) return kSkipMark + error;
     }
     try {

@@ -9,7 +9,7 @@
 
 struct IsolationOptions {
     bool loopbackUp = true;
-    bool openPingGroup = false;      // any group may open datagram ICMP sockets
+    bool openPingGroup = false;      // our group may open datagram ICMP sockets
     bool dropRawCapability = false;  // no raw sockets
     bool ignoreEchoRequests = false; // the namespace answers no echo request
 };
