@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -8,7 +9,10 @@
 #include "platform/qt/QtWindowHost.h"
 
 QtDialogWindow::QtDialogWindow(QtWindowHost& host, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_host(host) {}
+    : QDialog(parent, flags), m_host(host) {
+    // Sees this window's exposures, and the program's popups closing wherever they belong.
+    qApp->installEventFilter(this);
+}
 
 QEvent::Type QtDialogWindow::PaintRequestType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -51,16 +55,6 @@ void QtDialogWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void QtDialogWindow::showEvent(QShowEvent* event) {
-    // Only the top-level window's exposures are repaints of the window; a child control repainting
-    // itself (and the background under it) is not.
-    if (!m_pWatchedWindow && windowHandle()) {
-        m_pWatchedWindow = windowHandle();
-        m_pWatchedWindow->installEventFilter(this);
-    }
-    QDialog::showEvent(event);
-}
-
 void QtDialogWindow::customEvent(QEvent* event) {
     if (event->type() == PaintRequestType()) {
         m_host.DeliverPaint();
@@ -70,7 +64,24 @@ void QtDialogWindow::customEvent(QEvent* event) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pWatchedWindow && event->type() == QEvent::Expose && m_pWatchedWindow->isExposed())
-        m_host.RequestPaint();
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)
+            m_popupShadow += widget->frameGeometry();
+    } else if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // Only the top-level window's exposures are repaints of the window; a child control
+        // repainting itself (and the background under it) is not.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED  // still the only word on what was exposed
+        const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+        QT_WARNING_POP
+        if (!UncoversOnlyPopups(exposed)) m_host.RequestPaint();
+        m_popupShadow = QRegion();
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+bool QtDialogWindow::UncoversOnlyPopups(const QRegion& exposed) const {
+    if (m_popupShadow.isEmpty() || exposed.isEmpty()) return false;
+    return exposed.subtracted(m_popupShadow.translated(-mapToGlobal(QPoint(0, 0)))).isEmpty();
 }

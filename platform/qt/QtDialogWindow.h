@@ -3,9 +3,9 @@
 // the window system's exposures away from QDialog's own handling and hands them to its host.
 #include <QDialog>
 #include <QEvent>
+#include <QRegion>
 
 class QtWindowHost;
-class QWindow;
 
 class QtDialogWindow : public QDialog {
 public:
@@ -19,11 +19,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An exposure that only uncovers what a menu or tooltip of the program covered: such popups
+    // restore what lay under them, which is no repaint of the window.
+    bool UncoversOnlyPopups(const QRegion& exposed) const;
+
     QtWindowHost& m_host;
-    QWindow* m_pWatchedWindow = nullptr;
+    QRegion m_popupShadow;  // screen coordinates, since the last exposure
 };

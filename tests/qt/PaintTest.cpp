@@ -1,7 +1,10 @@
 // What counts as a repaint of the window: shown, uncovered or restored, and asked for by the program;
 // never a control repainting itself.
 #include <QApplication>
+#include <QExposeEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWindow>
 #include <QTest>
 
 #include "platform/Controls.h"
@@ -80,6 +83,39 @@ TEST_F(PaintTest, TypingIsNotARepaintOfTheWindow) {
         // A real repaint does re-derive the field.
         d.Invalidate();
         EXPECT_TRUE(WaitFor([&] { return d.Host().GetItemText(IDC_ADDRESS_EDIT).empty(); }));
+        d.EndDialog(IDOK);
+    });
+}
+
+// Exposures as a window system without a compositor reports them: uncovering part of the window
+// is a repaint; uncovering only where a menu of the program lay is not, since the menu put back
+// what it covered.
+TEST_F(PaintTest, ExposureRepaintsUnlessOnlyAMenuLayThere) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(20);
+        QWidget* window = d.Host().Window();
+        auto expose = [&](const QRegion& region) {
+            QExposeEvent event(region);
+            QCoreApplication::sendEvent(window->windowHandle(), &event);
+            QTest::qWait(20);
+        };
+        const int before = d.Count(WM_PAINT);
+        expose(QRect(200, 40, 60, 60));  // another window moved away from here
+        EXPECT_EQ(d.Count(WM_PAINT), before + 1);
+
+        QMenu menu(window);
+        menu.addAction("Settings");
+        menu.popup(window->mapToGlobal(QPoint(10, 20)));
+        ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+        const QRect covered(window->mapFromGlobal(menu.geometry().topLeft()), menu.geometry().size());
+        menu.hide();
+        expose(covered.adjusted(2, 2, -2, -2));
+        EXPECT_EQ(d.Count(WM_PAINT), before + 1) << "the closed menu's place is no repaint";
+
+        expose(QRect(QPoint(0, 0), window->size()));  // the whole window, later on
+        EXPECT_EQ(d.Count(WM_PAINT), before + 2);
         d.EndDialog(IDOK);
     });
 }
