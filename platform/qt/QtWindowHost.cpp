@@ -347,11 +347,11 @@ int QtWindowHost::ListSetCurSel(int id, int index) {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
     if (!list) return LB_ERR;
     QuietScope quiet(m_nQuiet);
-    if (index == -1) {
+    if (index < 0 || index >= list->count()) {
+        // No item there: no selection. Clearing with -1 answers LB_ERR too, though nothing failed.
         list->clearSelection();
-        return LB_ERR;  // the classic answer to clearing, though nothing failed
+        return LB_ERR;
     }
-    if (index < 0 || index >= list->count()) return LB_ERR;
     list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     list->scrollToItem(list->item(index));
     return index;

@@ -300,13 +300,14 @@ TEST_F(ListBoxTest, SortedInsertionAndSelection) {
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), LB_ERR);
         EXPECT_EQ(host.ListSetCurSel(IDC_ADDRESS_LIST, 3), 3);
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), 3);
-        EXPECT_EQ(host.ListSetCurSel(IDC_ADDRESS_LIST, 42), LB_ERR);
-        EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), 3);
         // Inserting before the selection moves it with its item.
         EXPECT_EQ(host.ListAddString(IDC_ADDRESS_LIST, "aardvark"), 1);
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), 4);
         EXPECT_EQ(host.ListSetCurSel(IDC_ADDRESS_LIST, -1), LB_ERR);
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), LB_ERR);
+        host.ListSetCurSel(IDC_ADDRESS_LIST, 2);
+        EXPECT_EQ(host.ListSetCurSel(IDC_ADDRESS_LIST, 42), LB_ERR);
+        EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), LB_ERR) << "no item there, no selection";
         EXPECT_EQ(d.CountCommand(IDC_ADDRESS_LIST, LBN_SELCHANGE), 0) << "the program's own changes are not notified";
         // Not a list box.
         EXPECT_EQ(host.ListAddString(IDC_ADDRESS_EDIT, "x"), LB_ERR);
