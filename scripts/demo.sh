@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts stand-in game servers on loopback, writes a demo
 # address.ini into demo/ and opens the window there. The servers stop when the window closes.
+# The demo runs in a network namespace of its own, so that nothing it sends (the echo's reverse
+# name lookups included) leaves this machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" = --inside ]; then
+  inside=1
+else
+  inside=0
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "pitlark: no display found (DISPLAY is not set). Try it on a virtual one: xvfb-run -a $0" >&2
   exit 1
 fi
 
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" -DWITH_GUI=ON >/dev/null
+if [ $inside -eq 0 ]; then
+  "$root/scripts/install-deps.sh"
+  "$root/scripts/build.sh" -DWITH_GUI=ON >/dev/null
+  exec "$root/scripts/run-isolated.sh" "$0" --inside
+fi
 
 sim="$root/build/tools/game-server-sim"
 demo="$root/demo"
@@ -42,13 +53,6 @@ trap cleanup EXIT INT TERM
   --session n --time-left 300 --every 3 >"$demo/server-73.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.0.75 --host "Club Night" --track "Imola" --players "8/8" --race-type 1 \
   --session y --time-left 95 --delay 400 >"$demo/server-75.log" 2>&1 & pids+=($!)
-
-gid=$(id -g)
-read -r low high </proc/sys/net/ipv4/ping_group_range || true
-if [ "$(id -u)" -ne 0 ] && { [ "$gid" -lt "${low:-1}" ] || [ "$gid" -gt "${high:-0}" ]; }; then
-  echo "note: PING_TIME stays empty: this system allows ICMP echo only to groups $low..$high." >&2
-  echo "      To allow it: sudo sysctl -w net.ipv4.ping_group_range=\"$gid $gid\"" >&2
-fi
 
 echo "Stand-in servers: 127.0.0.71 answers, .72 is silent, .73 answers every 3rd query, .75 answers after 400 ms."
 cd "$demo"
