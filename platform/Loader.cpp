@@ -1,5 +1,7 @@
 #include "platform/Loader.h"
 
+#include "platform/Paths.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -17,26 +19,13 @@ std::vector<std::string>& Override() {
     return folders;
 }
 
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ExecutableDir() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string path(buf, static_cast<size_t>(n));
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 std::string FindLibrary(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
     for (const std::string& folder : LibrarySearchFolders()) {
         if (folder.empty()) continue;
         std::string path = folder + "/" + name;
-        if (IsFile(path)) return path;
+        if (IsRegularFile(path)) return path;
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
 #include <chrono>
 #include <spawn.h>
@@ -20,24 +22,11 @@ std::function<int(const std::string&)>& Hook() {
     return hook;
 }
 
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string ExecutableDir() {
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string path(buf, static_cast<size_t>(n));
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 }  // namespace
 
 CString HelpPagePath() {
     std::string beside = ExecutableDir() + "/pitlark-help.html";
-    if (IsFile(beside)) return CString(beside);
+    if (IsRegularFile(beside)) return CString(beside);
     return CString(PITLARK_HELP_PAGE);
 }
 

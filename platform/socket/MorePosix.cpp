@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/LastError.h"
+#include "platform/socket/PosixDetail.h"
 #include "platform/socket/WinsockErrors.h"
 
 namespace posix_net {
@@ -44,27 +45,8 @@ int CodeOf(int e) {
     return ws::WSAEINVAL;
 }
 
-int Fail(int code) {
-    ::SetLastError(static_cast<DWORD>(code));
-    return -1;
-}
-
-int FailErrno() { return Fail(CodeOf(errno)); }
-
-sockaddr_in ToSockaddr(const Ipv4& a) {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = a.addr;
-    sa.sin_port = a.port;
-    return sa;
-}
-
-int SystemFlags(int flags, int& out) {
-    if (flags & ~(kFlagOob | kFlagPeek | kFlagDontRoute)) return Fail(ws::WSAEOPNOTSUPP);
-    out = ((flags & kFlagOob) ? MSG_OOB : 0) | ((flags & kFlagPeek) ? MSG_PEEK : 0) |
-          ((flags & kFlagDontRoute) ? MSG_DONTROUTE : 0);
-    return 0;
-}
+// Stream calls and options meet errors that the datagram side never does; they use this table.
+int FailStreamErrno() { return Fail(CodeOf(errno)); }
 
 bool FailLookup(int herr) {
     Fail(herr == TRY_AGAIN ? kTryAgain : herr == NO_RECOVERY ? kNoRecovery : herr == NO_DATA ? kNoData : kHostNotFound);
@@ -129,7 +111,7 @@ int Accept(int fd, Ipv4* peer) {
         socklen_t len = sizeof sa;
         int s = ::accept4(fd, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
         if (s < 0 && errno == EINTR) continue;
-        if (s < 0) return FailErrno();
+        if (s < 0) return FailStreamErrno();
         if (peer) {
             peer->addr = sa.sin_addr.s_addr;
             peer->port = sa.sin_port;
@@ -141,23 +123,23 @@ int Accept(int fd, Ipv4* peer) {
 int Connect(int fd, const Ipv4& to) {
     sockaddr_in sa = ToSockaddr(to);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) return 0;
-    if (errno != EINTR) return FailErrno();
+    if (errno != EINTR) return FailStreamErrno();
     // Interrupted: the kernel goes on connecting; wait for its outcome as a blocking call would.
     pollfd p{fd, POLLOUT, 0};
     while (::poll(&p, 1, -1) < 0)
-        if (errno != EINTR) return FailErrno();
+        if (errno != EINTR) return FailStreamErrno();
     int error = 0;
     socklen_t len = sizeof error;
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
     return error == 0 ? 0 : Fail(CodeOf(error));
 }
 
-int Listen(int fd, int backlog) { return ::listen(fd, backlog) == 0 ? 0 : FailErrno(); }
+int Listen(int fd, int backlog) { return ::listen(fd, backlog) == 0 ? 0 : FailStreamErrno(); }
 
 int PeerAddress(int fd, Ipv4& peer) {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return FailErrno();
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return FailStreamErrno();
     peer.addr = sa.sin_addr.s_addr;
     peer.port = sa.sin_port;
     return 0;
@@ -172,14 +154,14 @@ int MoveDescriptor(int from, int to) {
 
 int SetNonBlocking(int fd, bool on) {
     int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0) return FailErrno();
+    if (flags < 0) return FailStreamErrno();
     flags = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
-    return ::fcntl(fd, F_SETFL, flags) == 0 ? 0 : FailErrno();
+    return ::fcntl(fd, F_SETFL, flags) == 0 ? 0 : FailStreamErrno();
 }
 
 int BytesReadable(int fd, std::uint32_t& count) {
     int n = 0;
-    if (::ioctl(fd, FIONREAD, &n) != 0) return FailErrno();
+    if (::ioctl(fd, FIONREAD, &n) != 0) return FailStreamErrno();
     count = static_cast<std::uint32_t>(n < 0 ? 0 : n);
     return 0;
 }
@@ -206,13 +188,13 @@ int GetOption(int fd, Option option, int& value, int& seconds) {
     if (option == Option::Linger) {
         ::linger l{};
         socklen_t len = sizeof l;
-        if (::getsockopt(fd, level, name, &l, &len) != 0) return FailErrno();
+        if (::getsockopt(fd, level, name, &l, &len) != 0) return FailStreamErrno();
         value = l.l_onoff;
         seconds = l.l_linger;
         return 0;
     }
     socklen_t len = sizeof value;
-    if (::getsockopt(fd, level, name, &value, &len) != 0) return FailErrno();
+    if (::getsockopt(fd, level, name, &value, &len) != 0) return FailStreamErrno();
     if (option == Option::Error && value != 0) value = CodeOf(value);
     if (option == Option::Type) value = value == SOCK_STREAM ? 1 : value == SOCK_DGRAM ? 2 : 3;
     return 0;
@@ -224,9 +206,9 @@ int SetOption(int fd, Option option, int value, int seconds) {
         return Fail(ws::WSAENOPROTOOPT);
     if (option == Option::Linger) {
         ::linger l{value, seconds};
-        return ::setsockopt(fd, level, name, &l, sizeof l) == 0 ? 0 : FailErrno();
+        return ::setsockopt(fd, level, name, &l, sizeof l) == 0 ? 0 : FailStreamErrno();
     }
-    return ::setsockopt(fd, level, name, &value, sizeof value) == 0 ? 0 : FailErrno();
+    return ::setsockopt(fd, level, name, &value, sizeof value) == 0 ? 0 : FailStreamErrno();
 }
 
 int Send(int fd, const char* data, int length, int flags) {
@@ -236,7 +218,7 @@ int Send(int fd, const char* data, int length, int flags) {
         // MSG_NOSIGNAL: a closed peer is an error code, not a signal that ends the process.
         ssize_t n = ::send(fd, data, static_cast<size_t>(length), sysFlags | MSG_NOSIGNAL);
         if (n >= 0) return static_cast<int>(n);
-        if (errno != EINTR) return FailErrno();
+        if (errno != EINTR) return FailStreamErrno();
     }
 }
 
@@ -246,19 +228,19 @@ int Receive(int fd, char* buffer, int capacity, int flags) {
     for (;;) {
         ssize_t n = ::recv(fd, buffer, static_cast<size_t>(capacity), sysFlags);
         if (n >= 0) return static_cast<int>(n);
-        if (errno != EINTR) return FailErrno();
+        if (errno != EINTR) return FailStreamErrno();
     }
 }
 
 int Shutdown(int fd, int how) {
     int sysHow = how == 0 ? SHUT_RD : how == 1 ? SHUT_WR : how == 2 ? SHUT_RDWR : -1;
     if (sysHow < 0) return Fail(ws::WSAEINVAL);
-    return ::shutdown(fd, sysHow) == 0 ? 0 : FailErrno();
+    return ::shutdown(fd, sysHow) == 0 ? 0 : FailStreamErrno();
 }
 
 int HostName(std::string& name) {
     char buf[256] = {};
-    if (::gethostname(buf, sizeof buf - 1) != 0) return FailErrno();
+    if (::gethostname(buf, sizeof buf - 1) != 0) return FailStreamErrno();
     name = buf;
     return 0;
 }
