@@ -21,7 +21,14 @@ if command -v clang++ >/dev/null; then
     mkdir -p "$corpus"
     seeds="$root/fuzz/seeds/$(basename "$f")"
     [ -d "$seeds" ] || seeds=
-    "$f" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 "$corpus" $seeds
+    log="$root/build-fuzz/$(basename "$f").log"
+    if "$f" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 "$corpus" $seeds >"$log" 2>&1; then
+      echo "$(basename "$f"): $(grep -c . "$log") lines of output, no finding; $(tail -n 1 "$log")"
+    else
+      tail -n 60 "$log"
+      echo "$(basename "$f") found a failure; the input is in $root/build-fuzz (see $log)" >&2
+      exit 1
+    fi
   done
 fi
 

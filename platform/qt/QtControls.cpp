@@ -64,6 +64,9 @@ QProgressBar* CreateProgressBar(QWidget* parent) {
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // The bar repaints at once on every position while the thread is busy; filling its own
+    // background spares repainting the group box and the fields beneath it each time.
+    bar->setAutoFillBackground(true);
     return bar;
 }
 
