@@ -48,7 +48,8 @@ void CFile::SetFilePath(const char* path) { m_strFileName = path; }
 
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     if (m_hFile != hFileNull) Close();
-    int flags = O_CLOEXEC;
+    // Non-blocking, so that opening a FIFO nobody writes to cannot hang the program.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (openFlags & 0x3) {
     case modeWrite: flags |= O_WRONLY; break;
     case modeReadWrite: flags |= O_RDWR; break;
@@ -67,6 +68,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
         if (error) *error = CFileException(EISDIR, fileName);
         return FALSE;
     }
+    if (S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_hFile = fd;
     m_strFileName = fileName;
     return TRUE;
@@ -108,6 +110,7 @@ UINT CFile::Read(void* buffer, UINT count) {
         ssize_t n = ::read(static_cast<int>(m_hFile), out + total, count - total);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN) break;  // a pipe or device with nothing more to give now
             throw CFileException(errno, m_strFileName);
         }
         if (n == 0) break;

@@ -1,6 +1,8 @@
 // Reading the address file into the main window's list, and the address a selection gives.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/ServerFinderDlg.h"
 #include "serverlist/AddressFile.h"
 #include "resources/ResourceIds.h"
@@ -59,6 +61,19 @@ TEST_F(AddressListTest, EmptyFileAndZeroFirstByteGiveAnEmptyListSilently) {
         EXPECT_TRUE(Items(w).empty());
         EXPECT_EQ(m_entryCount, 0);
     }
+}
+
+TEST_F(AddressListTest, AFileThatIsAPipeOrAFolderNeitherHangsNorCrashes) {
+    // A FIFO nobody writes to would block a plain open for ever.
+    ASSERT_EQ(::mkfifo((m_dir.Path() / "address.ini").c_str(), 0600), 0);
+    ScriptedWindow* w = RunMainWindow();
+    EXPECT_TRUE(Items(w).empty());
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    std::filesystem::remove(m_dir.Path() / "address.ini");
+    std::filesystem::create_directory(m_dir.Path() / "address.ini");
+    RunMainWindow();
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
 }
 
 TEST_F(AddressListTest, ItemsAreSortedDuplicatesKeptAndGapsCounted) {
