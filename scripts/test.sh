@@ -14,7 +14,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if command -v clang++ >/dev/null; then
   echo "== fuzz targets, a short fixed-time run each"
-  CXX=clang++ PITLARK_BUILD_DIR="$root/build-fuzz" "$root/scripts/build.sh" -DWITH_FUZZ=ON -DWITH_GUI=OFF -DWITH_TESTS=OFF
+  CXX=clang++ PITLARK_BUILD_DIR="$root/build-fuzz" PITLARK_TARGETS="fuzz_reply_decoder fuzz_address_file" \
+    "$root/scripts/build.sh" -DWITH_FUZZ=ON -DWITH_GUI=OFF -DWITH_TESTS=OFF
   for f in "$root"/build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     corpus="$root/build-fuzz/corpus/$(basename "$f")"
