@@ -1,7 +1,7 @@
 #include "app/ServerFinderApp.h"
 
 #include "app/ServerFinderDlg.h"
-#include "platform/AfxSock.h"
+#include "platform/os/AfxSock.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: starts the socket layer and runs the main window; the program ends
 // when the window does.
-#include "platform/CWinApp.h"
+#include "platform/windowing/CWinApp.h"
 
 class CServerFinderApp : public CWinApp {
 public:

@@ -1,7 +1,7 @@
 #include "app/ServerFinderDlg.h"
 
 #include "dialogs/AboutDlg.h"
-#include "platform/PumpMessage.h"
+#include "platform/windowing/PumpMessage.h"
 #include "resources/ResourceIds.h"
 
 namespace {

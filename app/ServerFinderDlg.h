@@ -4,8 +4,8 @@
 #include "app/ServerNetwork.h"
 #include "dialogs/ServerFoundDlg.h"
 #include "dialogs/SettingsDlg.h"
-#include "platform/Controls.h"
-#include "platform/DataExchange.h"
+#include "platform/windowing/Controls.h"
+#include "platform/windowing/DataExchange.h"
 
 class CServerFinderDlg : public CDialog {
 public:

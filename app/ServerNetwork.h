@@ -1,8 +1,8 @@
 #pragma once
 // What the main window asks of the network: one status query and one echo request. The program
 // uses the real sockets; tests put a scripted network in place so that no test waits for a time-out.
-#include "platform/CString.h"
-#include "platform/CWnd.h"
+#include "platform/core/CString.h"
+#include "platform/windowing/CWnd.h"
 
 class ServerNetwork {
 public:

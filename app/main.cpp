@@ -1,7 +1,7 @@
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
 #include "platform/qt/QtProgram.h"
-#include "resources/Resources.h"
+#include "resources/PitlarkResources.h"
 
 CServerFinderApp theApp;
 

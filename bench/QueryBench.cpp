@@ -8,7 +8,7 @@
 #include <map>
 
 #include "bench/BenchAddress.h"
-#include "platform/CWnd.h"
+#include "platform/windowing/CWnd.h"
 #include "query/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/CDialog.h"
+#include "platform/windowing/CDialog.h"
 
 class CAboutDlg : public CDialog {
 public:

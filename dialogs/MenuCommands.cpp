@@ -1,7 +1,7 @@
 // The main window's menu commands: Settings, Help and About.
 #include "app/ServerFinderDlg.h"
 #include "dialogs/AboutDlg.h"
-#include "platform/Process.h"
+#include "platform/os/Process.h"
 
 void CServerFinderDlg::OnSettings() { m_dlgSettings.DoModal(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The notice shown whenever a polling run finds a server.
-#include "platform/CDialog.h"
+#include "platform/windowing/CDialog.h"
 
 class CServerFoundDlg : public CDialog {
 public:

@@ -1,6 +1,6 @@
 #include "dialogs/SettingsDlg.h"
 
-#include "platform/DataExchange.h"
+#include "platform/windowing/DataExchange.h"
 #include "resources/ResourceIds.h"
 
 namespace {

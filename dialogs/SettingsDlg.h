@@ -1,6 +1,6 @@
 #pragma once
 // The two settings of the program, kept in memory for as long as the main window lives.
-#include "platform/CDialog.h"
+#include "platform/windowing/CDialog.h"
 
 constexpr int kQueryTimeoutMin = 5, kQueryTimeoutMax = 10, kQueryTimeoutDefault = 6;
 constexpr int kPollPassesMin = 5, kPollPassesMax = 60, kPollPassesDefault = 10;

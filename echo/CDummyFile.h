@@ -1,8 +1,8 @@
 #pragma once
 // A CFile whose file operations do nothing and answer with fixed values: the base of the socket
 // base class, which only uses it as a file-shaped home for a handle and an error code.
-#include "platform/CByteArray.h"
-#include "platform/CFile.h"
+#include "platform/core/CByteArray.h"
+#include "platform/core/CFile.h"
 
 class CDummyFile : public CFile {
     DECLARE_SERIAL(CDummyFile)

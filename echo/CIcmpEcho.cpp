@@ -4,7 +4,7 @@
 
 #include "echo/IcmpStatusText.h"
 #include "echo/WinsockEntryTable.h"
-#include "platform/GlobalMemory.h"
+#include "platform/os/GlobalMemory.h"
 
 static_assert(sizeof(CIcmpEcho::kRequestText) == 20);
 

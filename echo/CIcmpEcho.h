@@ -3,7 +3,7 @@
 // object loads by file name for its own life.
 #include "echo/CPingResults.h"
 #include "echo/CWinsockFile.h"
-#include "platform/Loader.h"
+#include "platform/os/Loader.h"
 #include "platform/icmp/IcmpApi.h"
 
 class CIcmpEcho : public CWinsockFile {

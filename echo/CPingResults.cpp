@@ -1,6 +1,6 @@
 #include "echo/CPingResults.h"
 
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 
 IMPLEMENT_SERIAL(CPingResults, CObject, 1)
 

@@ -1,7 +1,7 @@
 #pragma once
 // Result record of one echo request.
-#include "platform/CObject.h"
-#include "platform/CString.h"
+#include "platform/core/CObject.h"
+#include "platform/core/CString.h"
 #include "platform/icmp/IcmpApi.h"
 
 class CPingResults : public CObject {

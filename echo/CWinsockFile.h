@@ -2,7 +2,7 @@
 // The socket base: a file-shaped socket holder with name and port lookups through the run-time
 // bound socket library. Failures go to the result or to the stored error code; nothing throws.
 #include "echo/CDummyFile.h"
-#include "platform/CStringList.h"
+#include "platform/core/CStringList.h"
 #include "platform/socket/MoreCalls.h"
 
 class CWinsockFile : public CDummyFile {

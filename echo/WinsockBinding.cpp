@@ -3,8 +3,8 @@
 #include <new>
 
 #include "echo/WinsockEntryTable.h"
-#include "platform/CWinApp.h"
-#include "platform/Version.h"
+#include "platform/windowing/CWinApp.h"
+#include "platform/os/Version.h"
 
 WinsockEntryTable* g_pWinsockTable = nullptr;
 LONG g_nWinsockUsers = 0;

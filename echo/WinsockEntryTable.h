@@ -2,7 +2,7 @@
 // The process-wide binding of the socket library: loaded by file name at run time, its entries
 // resolved by name, a fallback in place of every entry it lacks.
 #include "echo/WinsockFallbacks.h"
-#include "platform/Loader.h"
+#include "platform/os/Loader.h"
 #include "platform/socket/MoreCalls.h"
 
 struct TRANSMIT_FILE_BUFFERS {

@@ -2,7 +2,7 @@
 // Stand-ins for socket-library entries that the loaded library does not export. Each has the
 // signature of the entry it replaces, sets the last error to 120 and gives a fixed answer; the
 // kind is named after the answer.
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 
 template <class F>
 struct WinsockStubs;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/ServerFinderDlg.h"
-#include "platform/PumpMessage.h"
+#include "platform/windowing/PumpMessage.h"
 #include "polling/PollingProgress.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"

@@ -2,7 +2,7 @@
 // One socket of the socket layer for a status query: open, send one datagram, receive one datagram,
 // close. Every send and receive first waits, in whole seconds, for the socket to be ready; every
 // failure of the layer is thrown as a CBlockingSocketException.
-#include "platform/CObject.h"
+#include "platform/core/CObject.h"
 #include "platform/socket/Winsock.h"
 #include "query/BlockingSocketException.h"
 

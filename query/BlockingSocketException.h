@@ -1,8 +1,8 @@
 #pragma once
 // A failure of the socket layer during a status query: the failed operation's text and the
 // layer's error number at the moment of the failure.
-#include "platform/CException.h"
-#include "platform/CString.h"
+#include "platform/core/CException.h"
+#include "platform/core/CString.h"
 
 class CBlockingSocketException : public CException {
     DECLARE_DYNAMIC(CBlockingSocketException)

@@ -2,7 +2,7 @@
 // The status reply's rules: which fields it carries and how each becomes the text of a result field.
 #include <functional>
 
-#include "platform/CString.h"
+#include "platform/core/CString.h"
 
 enum class ReplyField { Host, Track, Players, RaceType, Session, TimeLeft };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result fields of the window that shows a server's status, and the two operations on them.
-#include "platform/CString.h"
-#include "platform/CWnd.h"
+#include "platform/core/CString.h"
+#include "platform/windowing/CWnd.h"
 
 struct CResultFields {
     CWnd& window;  // its data exchange binds the strings below to their controls

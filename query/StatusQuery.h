@@ -1,7 +1,7 @@
 #pragma once
 // The status query: one datagram "anyt" to UDP port 6971 of a game server, one reply back.
-#include "platform/CString.h"
-#include "platform/CWnd.h"
+#include "platform/core/CString.h"
+#include "platform/windowing/CWnd.h"
 
 // The result when no server answered; the one signal of it.
 inline constexpr const char* kNoReplyText = "NULL";

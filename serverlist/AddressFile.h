@@ -3,7 +3,7 @@
 // and how an address is taken back out of an entry's text.
 #include <array>
 
-#include "platform/CString.h"
+#include "platform/core/CString.h"
 
 inline constexpr const char* kAddressFileName = "address.ini";
 constexpr int kAddressFileLimit = 4096;

@@ -1,6 +1,6 @@
 // The main window's address list: read once from the address file, and the address it selects.
 #include "app/ServerFinderDlg.h"
-#include "platform/CFile.h"
+#include "platform/core/CFile.h"
 #include "serverlist/AddressFile.h"
 
 inline constexpr const char* kFileErrorText = "There was an error opening the file: address.ini.";

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StopSignal.h"
+#include "platform/os/StopSignal.h"
 #include "tools/GameServerSim.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 
 namespace icmp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ICMP echo service: three C entries of a library that the program loads by file name at run
 // time, the reply record they write, and the IP status codes they leave as the last error.
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);

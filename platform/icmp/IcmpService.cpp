@@ -4,7 +4,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 #include "platform/icmp/EchoSocket.h"
 #include "platform/icmp/IcmpApi.h"
 

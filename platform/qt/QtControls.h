@@ -2,7 +2,7 @@
 // One control of a dialog template as a Qt widget.
 #include <QListWidget>
 
-#include "platform/Resources.h"
+#include "platform/windowing/ResourceRegistry.h"
 
 class QIcon;
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QRect>
 
-#include "platform/Resources.h"
+#include "platform/windowing/ResourceRegistry.h"
 
 // The font's average character width and its height, in pixels.
 struct DialogBaseUnits {

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "platform/Resources.h"
+#include "platform/windowing/ResourceRegistry.h"
 
 // One image of the icon: each row's palette keys become opaque pixels, '.' and unknown keys transparent.
 QPixmap PixmapFromIconImage(const IconResource& icon, const IconImage& image);

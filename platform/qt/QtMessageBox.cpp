@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/Messages.h"
+#include "platform/windowing/Messages.h"
 #include "platform/qt/QtText.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // A modal message box with the classic button sets and icons.
 #include <string>
 
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QIcon>
 
-#include "platform/CDialog.h"
+#include "platform/windowing/CDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtMessageBox.h"

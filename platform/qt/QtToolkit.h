@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/windowing/Toolkit.h"
 
 class QIcon;
 class QWidget;

@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/CDialog.h"
-#include "platform/CString.h"
+#include "platform/windowing/CDialog.h"
+#include "platform/core/CString.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDialogUnits.h"
 #include "platform/qt/QtDialogWindow.h"

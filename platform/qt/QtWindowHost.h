@@ -9,8 +9,8 @@
 #include <QIcon>
 #include <QPoint>
 
-#include "platform/Messages.h"
-#include "platform/Toolkit.h"
+#include "platform/windowing/Messages.h"
+#include "platform/windowing/Toolkit.h"
 
 class CDialog;
 class QEventLoop;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <strings.h>
 
-#include "platform/CDialog.h"
-#include "platform/Messages.h"
+#include "platform/windowing/CDialog.h"
+#include "platform/windowing/Messages.h"
 
 namespace {
 const std::vector<int> kNoPositions;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Toolkit.h"
+#include "platform/windowing/Toolkit.h"
 
 class ScriptedToolkit;
 

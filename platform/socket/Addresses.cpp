@@ -2,7 +2,7 @@
 #include <bit>
 #include <cstdio>
 
-#include "platform/CString.h"
+#include "platform/core/CString.h"
 #include "platform/socket/Winsock.h"
 
 namespace ws {

@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 #include "platform/socket/PosixDetail.h"
 #include "platform/socket/WinsockErrors.h"
 

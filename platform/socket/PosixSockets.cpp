@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 #include "platform/socket/WinsockErrors.h"
 
 namespace posix_net {

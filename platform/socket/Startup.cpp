@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 #include "platform/socket/LayerState.h"
 #include "platform/socket/Winsock.h"
 

@@ -5,7 +5,7 @@
 // as a socket, so callers may use 0 as "no socket".
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 #include "platform/socket/WinsockErrors.h"
 
 #ifdef AF_INET

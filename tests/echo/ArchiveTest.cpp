@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "echo/CPingResults.h"
-#include "platform/CArchive.h"
+#include "platform/core/CArchive.h"
 #include "tests/echo/MemoryFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/LastError.h"
-#include "platform/Loader.h"
+#include "platform/core/LastError.h"
+#include "platform/os/Loader.h"
 #include "platform/icmp/IcmpApi.h"
 #include "tests/echo/Isolation.h"
 #include "tests/echo/TestLibraries.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/CFile.h"
+#include "platform/core/CFile.h"
 
 class CMemoryTestFile : public CFile {
 public:

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "platform/CStringList.h"
-#include "platform/GlobalMemory.h"
-#include "platform/LastError.h"
-#include "platform/Loader.h"
-#include "platform/Version.h"
+#include "platform/core/CStringList.h"
+#include "platform/os/GlobalMemory.h"
+#include "platform/core/LastError.h"
+#include "platform/os/Loader.h"
+#include "platform/os/Version.h"
 #include "tests/echo/TestLibraries.h"
 
 class LoaderTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 class StreamPeer {
 public:

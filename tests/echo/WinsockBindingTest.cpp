@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/Version.h"
+#include "platform/os/Version.h"
 #include "tests/echo/BindingFixture.h"
 
 namespace {

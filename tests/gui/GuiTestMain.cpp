@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ServerNetwork.h"
-#include "platform/AfxSock.h"
+#include "platform/os/AfxSock.h"
 #include "platform/qt/QtToolkit.h"
-#include "resources/Resources.h"
+#include "resources/PitlarkResources.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,11 +1,11 @@
 // The class library's dispatch: map lookup, default handling, transfers, and escaped exceptions.
 #include <gtest/gtest.h>
 
-#include "platform/CDialog.h"
-#include "platform/DataExchange.h"
+#include "platform/windowing/CDialog.h"
+#include "platform/windowing/DataExchange.h"
 #include "platform/scripted/ScriptedToolkit.h"
 #include "resources/ResourceIds.h"
-#include "resources/Resources.h"
+#include "resources/PitlarkResources.h"
 
 namespace {
 

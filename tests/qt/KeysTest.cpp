@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/Controls.h"
+#include "platform/windowing/Controls.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtWindowHost.h"
 #include "resources/ResourceIds.h"

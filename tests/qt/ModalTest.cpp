@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/PumpMessage.h"
+#include "platform/windowing/PumpMessage.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowHost.h"

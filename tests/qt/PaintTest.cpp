@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <QTest>
 
-#include "platform/Controls.h"
-#include "platform/PumpMessage.h"
+#include "platform/windowing/Controls.h"
+#include "platform/windowing/PumpMessage.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowHost.h"

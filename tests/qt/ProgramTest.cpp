@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Toolkit.h"
+#include "platform/windowing/Toolkit.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtToolkit.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/QtToolkit.h"
-#include "resources/Resources.h"
+#include "resources/PitlarkResources.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/CDialog.h"
-#include "platform/DataExchange.h"
+#include "platform/windowing/CDialog.h"
+#include "platform/windowing/DataExchange.h"
 
 class QtWindowHost;
 

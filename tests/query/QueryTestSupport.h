@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CWnd.h"
+#include "platform/windowing/CWnd.h"
 #include "platform/socket/Winsock.h"
 
 class SocketLayerTest : public ::testing::Test {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/ServerFinderApp.h"
-#include "platform/AfxSock.h"
-#include "platform/Process.h"
+#include "platform/os/AfxSock.h"
+#include "platform/os/Process.h"
 #include "platform/scripted/ScriptedToolkit.h"
-#include "resources/Resources.h"
+#include "resources/PitlarkResources.h"
 
 class TempWorkingDir {
 public:

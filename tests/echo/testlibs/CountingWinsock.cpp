@@ -1,6 +1,6 @@
 // A socket library with only a start, a stop, the last error and a send; it counts their calls so
 // that a test can see what the binding and the socket base did. Every other name is missing.
-#include "platform/LastError.h"
+#include "platform/core/LastError.h"
 #include "platform/socket/MoreCalls.h"
 
 namespace {

@@ -1,5 +1,0 @@
-#include "platform/PumpMessage.h"
-
-#include "platform/Toolkit.h"
-
-BOOL PumpOneMessage() { return Toolkit::Instance().PumpOneMessage() ? TRUE : FALSE; }

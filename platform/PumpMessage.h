@@ -1,5 +1,0 @@
-#pragma once
-// Dispatches at most one pending window event; returns at once when none is pending.
-#include "platform/WinTypes.h"
-
-BOOL PumpOneMessage();

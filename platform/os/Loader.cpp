@@ -1,0 +1,75 @@
+#include "platform/os/Loader.h"
+
+#include "platform/os/Paths.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/LastError.h"
+
+#ifndef PITLARK_LIBRARY_DIR
+#define PITLARK_LIBRARY_DIR ""
+#endif
+
+namespace {
+std::vector<std::string>& Override() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+
+std::string FindLibrary(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    for (const std::string& folder : LibrarySearchFolders()) {
+        if (folder.empty()) continue;
+        std::string path = folder + "/" + name;
+        if (IsRegularFile(path)) return path;
+    }
+    return {};
+}
+}  // namespace
+
+std::vector<std::string> LibrarySearchFolders() {
+    if (!Override().empty()) return Override();
+    return {ExecutableDir(), PITLARK_LIBRARY_DIR};
+}
+
+void SetLibrarySearchFolders(std::vector<std::string> folders) { Override() = std::move(folders); }
+
+HMODULE LoadLibrary(const char* fileName) {
+    std::string path = fileName ? FindLibrary(fileName) : std::string();
+    // RTLD_LOCAL keeps the library's exports (some share the C library's names) out of the global
+    // scope, so neither the program nor the library itself binds to them by accident.
+    void* handle = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) SetLastError(ERROR_MOD_NOT_FOUND);
+    return static_cast<HMODULE>(handle);
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+    if (!module || !name) {
+        SetLastError(module ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    ::dlerror();
+    void* symbol = ::dlsym(module, name);
+    // dlsym also searches the libraries this one depends on; only the library's own export counts.
+    link_map* own = nullptr;
+    link_map* found = nullptr;
+    Dl_info info{};
+    if (!symbol || ::dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 ||
+        !::dladdr1(symbol, &info, reinterpret_cast<void**>(&found), RTLD_DL_LINKMAP) || found != own) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    if (!module || ::dlclose(module) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,6 +1,0 @@
-#pragma once
-// The program's resources: dialog templates, menu, string table and icon.
-#include "platform/Resources.h"
-#include "resources/ResourceIds.h"
-
-const ResourceSet& PitlarkResources();
