@@ -1,94 +1,62 @@
-// The status query against the stand-in server on loopback, next to a bare POSIX round trip
-// (BareRoundTrip.cpp) in the same run; and the decoder's cost per reply, next to a plain scan of the
-// same bytes.
-#include <benchmark/benchmark.h>
-
+// The status query against the stand-in server on loopback beside the bare round trip to the same
+// server, and the decoder beside the bare loop that splits the same reply and applies the same six
+// rules; each pair measured in alternating rounds of one run.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
+#include "bench/Bare.h"
 #include "bench/BenchAddress.h"
+#include "bench/PairedRuns.h"
 #include "platform/windowing/CWnd.h"
 #include "query/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"
 
-namespace {
-
-void QueryServer(benchmark::State& state) {
-    CWnd statusLine;  // no window: the status text goes nowhere
-    for (auto _ : state) {
-        CString reply = SendStatusQuery(kBenchServerAddress, 2, statusLine);
-        if (reply == kNoReplyText) state.SkipWithError("no reply");
-        benchmark::DoNotOptimize(reply);
-    }
-}
-
-const CString& TypicalReply() {
-    static const CString reply(BuildSimReply(SimOptions{}));
-    return reply;
-}
-
-void ScanReply(benchmark::State& state) {
-    for (auto _ : state) {
-        CString copy = TypicalReply();
-        benchmark::DoNotOptimize(std::count(copy.str().begin(), copy.str().end(), kFieldSeparator));
-    }
-}
-
-void DecodeReply(benchmark::State& state) {
-    for (auto _ : state) {
-        int fields = 0;
-        DecodeReplyFields(TypicalReply(), [&](ReplyField, const CString& text) { fields += text.GetLength(); });
-        benchmark::DoNotOptimize(fields);
-    }
-}
-
-BENCHMARK(QueryServer)->UseRealTime();
-BENCHMARK(ScanReply);
-BENCHMARK(DecodeReply);
-
-// Collects each benchmark's time per iteration so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the mean, reported after the single runs, is the one kept.
-        for (const Run& r : runs)
-            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean"))
-                m_times[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* what, const std::string& measured, const std::string& baseline) const {
-        auto m = m_times.find(measured), b = m_times.find(baseline);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: %.2f x (%.0f ns against %.0f ns)\n", what, m->second / b->second, m->second, b->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    PairedOptions options;
+    if (!ReadPairedOptions(argc, argv, options)) return 2;
     ws::WSADATA data{};
     if (ws::WSAStartup(MAKEWORD_WS(1, 1), &data) != 0) return 1;
-    SimOptions options;
-    options.address = kBenchServerAddress;
-    options.port = kBenchServerPort;
-    CSimRunner server(options);
+    SimOptions sim;
+    sim.address = kBenchServerAddress;
+    sim.port = kBenchServerPort;
+    CSimRunner server(sim);
     if (!server.IsOpen()) {
         std::fprintf(stderr, "stand-in server: %s\n", server.Error().c_str());
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("QueryServer / bare round trip", "QueryServer/real_time", "BareRoundTrip/real_time");
-    reporter.PrintRatio("DecodeReply / scan of the same reply", "DecodeReply", "ScanReply");
+
+    CWnd statusLine;  // no window: the status text goes nowhere
+    const PairedWork query = [&] {
+        return SendStatusQuery(kBenchServerAddress, 2, statusLine) == kNoReplyText ? "no reply" : "";
+    };
+    const PairedWork bareQuery = [] { return BareStatusQuery(kBenchServerAddress, kBenchServerPort); };
+    PrintRatio("query", MeasurePaired(query, bareQuery, options));
+
+    const CString reply(BuildSimReply(SimOptions{}));
+    CString fields[6];
+    const PairedWork decode = [&] {
+        DecodeReplyFields(reply, [&](ReplyField field, const CString& text) { fields[static_cast<int>(field)] = text; });
+        return fields[5].IsEmpty() ? "no time left decoded" : "";
+    };
+    const std::string bareReply = reply.str();
+    BareFields bareFields;
+    const PairedWork bareDecode = [&] {
+        BareDecode(bareReply, bareFields);
+        return bareFields.timeLeft.empty() ? "no time left decoded" : "";
+    };
+    decode();
+    bareDecode();
+    const std::string programTexts[6] = {fields[0].str(), fields[1].str(), fields[2].str(), fields[3].str(),
+                                         fields[4].str(), fields[5].str()};
+    const std::string bareTexts[6] = {bareFields.host, bareFields.track, bareFields.players, bareFields.raceType,
+                                      bareFields.session, bareFields.timeLeft};
+    PairedFigures figures;
+    if (!std::equal(programTexts, programTexts + 6, bareTexts))
+        figures.error = "the bare loop decodes the reply differently";
+    else
+        figures = MeasurePaired(decode, bareDecode, options);
+    PrintRatio("decoder", figures);
     ws::WSACleanup();
     return 0;
 }

@@ -9,11 +9,18 @@ add_library(pitlark_common INTERFACE)
 target_compile_options(pitlark_common INTERFACE -Wall -Wextra)
 target_compile_definitions(pitlark_common INTERFACE _GLIBCXX_ASSERTIONS)
 target_include_directories(pitlark_common INTERFACE ${PROJECT_SOURCE_DIR})
+# CI and build.sh turn warnings into errors; a plain configure (a packager's release build) does not,
+# so a newer compiler's new warning cannot break someone else's build.
 if(WITH_WERROR)
   target_compile_options(pitlark_common INTERFACE -Werror)
 endif()
+# GCC 12 warns of overlapping copies inside std::string's own assignment at -O2 and above (GCC bug
+# 105329, fixed in 13): the warning names no fault of ours, so it is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pitlark_common INTERFACE -Wno-restrict)
+endif()
 if(WITH_ASAN)
   target_compile_options(pitlark_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined)
+                         -fno-sanitize-recover=all)
   target_link_options(pitlark_common INTERFACE -fsanitize=address,undefined)
 endif()

@@ -70,8 +70,9 @@ DWORD ElapsedMs(Clock::time_point start) {
     return static_cast<DWORD>(ms);
 }
 
-// Fills answer from a reply or an ICMP error about our request; FALSE for anything else.
-bool ParseRaw(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer& answer, void* dataOut, std::size_t room) {
+}  // namespace
+
+bool ParseRawReply(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer& answer, void* dataOut, std::size_t room) {
     if (n < 20) return false;
     std::size_t ihl = static_cast<std::size_t>(b[0] & 0x0F) * 4;
     if (ihl < 20 || n < ihl + kIcmpHeader) return false;
@@ -104,7 +105,7 @@ bool ParseRaw(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer& ans
     return true;
 }
 
-bool ParseDatagram(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer& answer, void* dataOut, std::size_t room) {
+bool ParseDatagramReply(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer& answer, void* dataOut, std::size_t room) {
     if (n < kIcmpHeader || b[0] != kEchoReply || !IsOurs(s, b)) return false;
     answer.status = IP_SUCCESS;
     answer.dataSize = std::min(n - kIcmpHeader, room);
@@ -112,6 +113,7 @@ bool ParseDatagram(const EchoSocket& s, const BYTE* b, std::size_t n, EchoAnswer
     return true;
 }
 
+namespace {
 msghdr Message(sockaddr_in& from, iovec& iov, char* control, std::size_t controlSize) {
     msghdr msg{};
     msg.msg_name = &from;
@@ -131,8 +133,8 @@ bool ReadReply(const EchoSocket& s, std::vector<BYTE>& buf, EchoAnswer& answer, 
     msghdr msg = Message(from, iov, control, sizeof control);
     ssize_t n = ::recvmsg(s.fd, &msg, MSG_DONTWAIT);
     if (n < 0) return false;
-    if (s.kind == SocketKind::Raw) return ParseRaw(s, buf.data(), static_cast<std::size_t>(n), answer, dataOut, room);
-    if (!ParseDatagram(s, buf.data(), static_cast<std::size_t>(n), answer, dataOut, room)) return false;
+    if (s.kind == SocketKind::Raw) return ParseRawReply(s, buf.data(), static_cast<std::size_t>(n), answer, dataOut, room);
+    if (!ParseDatagramReply(s, buf.data(), static_cast<std::size_t>(n), answer, dataOut, room)) return false;
     answer.from = from.sin_addr.s_addr;
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
         if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) {

@@ -33,6 +33,14 @@ void CloseEchoSocket(EchoSocket& socket);
 EchoAnswer ExchangeEcho(EchoSocket& socket, IPAddr destination, const void* data, WORD size, int ttl,
                         DWORD timeoutMs, void* dataOut, std::size_t dataRoom);
 
+// One received message read as the answer to our request: a raw socket's from its IP header on, a
+// datagram socket's from its ICMP header on (a raw one also takes ICMP errors about the request).
+// FALSE for a message about anything else; the reply's data goes to dataOut, cut to dataRoom bytes.
+bool ParseRawReply(const EchoSocket& socket, const BYTE* message, std::size_t size, EchoAnswer& answer,
+                   void* dataOut, std::size_t dataRoom);
+bool ParseDatagramReply(const EchoSocket& socket, const BYTE* message, std::size_t size, EchoAnswer& answer,
+                        void* dataOut, std::size_t dataRoom);
+
 // The IP status code for an ICMP error message of this type and code, and for a send errno.
 DWORD StatusFromIcmpError(int type, int code);
 DWORD StatusFromErrno(int error);
