@@ -1,5 +1,6 @@
 #include "platform/qt/QtControls.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/qt/QtText.h"
 
@@ -64,8 +66,8 @@ QProgressBar* CreateProgressBar(QWidget* parent) {
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
-    // The bar repaints at once on every position while the thread is busy; filling its own
-    // background spares repainting the group box and the fields beneath it each time.
+    // The bar paints itself alone on every position while the thread is busy (ShowProgressNow), so
+    // it fills its own background.
     bar->setAutoFillBackground(true);
     return bar;
 }
@@ -104,4 +106,22 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
     widget->setEnabled(!(control.style & WS_DISABLED));
     if (!(control.style & WS_VISIBLE)) widget->hide();
     return widget;
+}
+
+void ShowProgressNow(QProgressBar* bar, int value) {
+    if (bar->value() == value) return;
+    // QProgressBar repaints at once by itself, and a repaint paints everything in the window marked
+    // for painting so far: during a check that was the whole window at each step.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);  // marks the bar for the window's next paint
+    QWidget* window = bar->window();
+    QBackingStore* store = window->backingStore();
+    QWindow* surface = window->windowHandle();
+    if (!bar->isVisible() || !store || !surface || !surface->isExposed()) return;
+    const QRect area(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    store->beginPaint(area);
+    bar->render(store->paintDevice(), area.topLeft(), QRegion(), QWidget::DrawWindowBackground);
+    store->endPaint();
+    store->flush(area, surface);
 }

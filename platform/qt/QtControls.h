@@ -5,6 +5,7 @@
 #include "platform/windowing/ResourceRegistry.h"
 
 class QIcon;
+class QProgressBar;
 
 // The classic single-selection list: a click always selects the item under it and never clears
 // the selection (no Ctrl+click deselection, a click below the last item changes nothing).
@@ -21,3 +22,7 @@ protected:
 // control; dialogHasDefault tells whether the template has a default push button.
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
                              bool dialogHasDefault);
+
+// Moves the bar and shows it at once, as a progress control does while the thread that moves it is
+// busy; only the bar is painted then, and the rest of the window at the next pass of the event loop.
+void ShowProgressNow(QProgressBar* bar, int value);

@@ -372,14 +372,14 @@ void QtWindowHost::ProgressSetRange(int id, int low, int high) {
     if (auto* bar = ItemAs<QProgressBar>(id, ControlKind::ProgressBar)) {
         const int value = bar->value();
         bar->setRange(low, std::max(low, high));
-        bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+        ShowProgressNow(bar, std::clamp(value, bar->minimum(), bar->maximum()));
     }
 }
 
 void QtWindowHost::ProgressSetPos(int id, int pos) {
     // Out-of-range positions stop at the ends, where Qt would ignore them.
     if (auto* bar = ItemAs<QProgressBar>(id, ControlKind::ProgressBar))
-        bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
+        ShowProgressNow(bar, std::clamp(pos, bar->minimum(), bar->maximum()));
 }
 
 void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
@@ -418,7 +418,9 @@ void QtWindowHost::StopTimers() {
 }
 
 void QtWindowHost::Invalidate(bool) {
-    m_pWindow->update();
+    // Marked through its children: Qt paints a window marked as a whole apart from the children
+    // marked after it, so every field the handler then changes would be painted twice.
+    for (QWidget* child : m_pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->update();
     RequestPaint();
 }
 

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <QTest>
 
+#include <map>
+
 #include "platform/windowing/Controls.h"
 #include "platform/windowing/PumpMessage.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -18,6 +20,28 @@
 namespace {
 
 using PaintTest = QtWindowTest;
+
+// The paint events each widget of the application receives.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    int Of(const QObject* widget) const { return m_paints.count(widget) ? m_paints.at(widget) : 0; }
+    int Total() const {
+        int n = 0;
+        for (const auto& [widget, paints] : m_paints) n += paints;
+        return n;
+    }
+    const std::map<const QObject*, int>& All() const { return m_paints; }
+    void Clear() { m_paints.clear(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++m_paints[watched];
+        return false;
+    }
+
+private:
+    std::map<const QObject*, int> m_paints;
+};
 
 TEST_F(PaintTest, ShownWindowGetsOnePaint) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
@@ -141,6 +165,39 @@ TEST_F(PaintTest, RestoreFromMinimisedRepaints) {
     EXPECT_FALSE(iconicAtPaint.front());
     EXPECT_TRUE(iconicAtPaint[1]);
     EXPECT_FALSE(iconicAtPaint.back());
+}
+
+// A progress step shows the bar at once while the handler is still busy, and paints nothing else;
+// what the handler changed is painted at the next pass of the event loop, each widget once, also
+// after the whole window was invalidated.
+TEST_F(PaintTest, ProgressStepPaintsTheBarAloneAndTheRestOnceAfterwards) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(50);
+        QtWindowHost& host = d.Host();
+        const QWidget* bar = host.ItemWidget(IDC_PROGRESS);
+        const QWidget* field = host.ItemWidget(IDC_HOST);
+        PaintLog log;
+        d.InvalidateRect(nullptr);
+        host.SetItemText(IDC_HOST, "Club");
+        host.ProgressSetPos(IDC_PROGRESS, 25);
+        EXPECT_EQ(log.Of(bar), 1);
+        EXPECT_EQ(log.Total(), 1) << "only the bar is painted during the handler";
+        host.SetItemText(IDC_HOST, "Club race");
+        host.ProgressSetPos(IDC_PROGRESS, 50);
+        host.ProgressSetPos(IDC_PROGRESS, 50);  // no move, no paint
+        EXPECT_EQ(log.Of(bar), 2);
+        EXPECT_EQ(log.Of(field), 0);
+
+        log.Clear();
+        EXPECT_TRUE(WaitFor([&] { return log.Of(field) >= 1; }));
+        QTest::qWait(50);
+        EXPECT_GT(log.Total(), 10) << "the whole window";
+        for (const auto& [widget, paints] : log.All())
+            EXPECT_EQ(paints, 1) << widget->metaObject()->className() << " painted more than once";
+        d.EndDialog(IDOK);
+    });
 }
 
 // The minimised-window drawing calls have a safe form: a paint context, icon metrics, a client area.
