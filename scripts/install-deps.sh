@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++            # build
   qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test)
-  libgtest-dev libbenchmark-dev    # tests and benchmarks
+  libgtest-dev                     # tests
+  dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
