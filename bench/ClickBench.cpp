@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +62,6 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
         return error;
     };
     PrintRatio("click", MeasurePaired(click, bare, options));
-
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     click();
@@ -71,7 +71,19 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
     std::printf("widget paints: %d per click, %d in one full repaint of the window\n", clickPaints, counter.paints);
     qApp->removeEventFilter(&counter);
 
-    // Where the click's time goes: the window's own two network steps.
+    // Where the click's time goes: the handler (with the window's own query and echo) and the
+    // painting after it.
+    using Clock = std::chrono::steady_clock;
+    double handler = 0, after = 0;
+    constexpr int kClicks = 20;
+    for (int i = 0; i < kClicks; ++i) {
+        const auto start = Clock::now();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item);
+        const auto handled = Clock::now();
+        QCoreApplication::processEvents();
+        handler += std::chrono::duration<double, std::micro>(handled - start).count() / kClicks;
+        after += std::chrono::duration<double, std::micro>(Clock::now() - handled).count() / kClicks;
+    }
     CWnd statusLine;
     const double query = MedianMicroseconds([&]() -> std::string {
         return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine) == "NULL" ? "no reply" : "";
@@ -84,8 +96,10 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
         window->repaint();
         return {};
     }, options);
-    std::printf("of the click: the window's query %s, its echo %s; one full repaint %s\n", Microseconds(query).c_str(),
-                Microseconds(echo).c_str(), Microseconds(repaint).c_str());
+    std::printf("of the click: the handler %s (the window's query %s, its echo %s), painting after it %s; "
+                "one full repaint %s\n",
+                Microseconds(handler).c_str(), Microseconds(query).c_str(), Microseconds(echo).c_str(),
+                Microseconds(after).c_str(), Microseconds(repaint).c_str());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ if command -v clang++ >/dev/null; then
     log="$root/build-fuzz/$name.log"
     if (cd "$root/build-fuzz" && "$f" -max_total_time="$fuzz_seconds" -timeout=5 -rss_limit_mb=2048 ${flags[@]+"${flags[@]}"} \
         "$corpus" "$root/fuzz/seeds/$name") >"$log" 2>&1; then
-      echo "$name: no finding; $(grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1)"
+      echo "$name: no finding; $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1)"
     else
       tail -n 60 "$log"
       echo "$name found a failure; the input is in $root/build-fuzz (see $log)" >&2

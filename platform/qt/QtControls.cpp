@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -61,8 +62,27 @@ QPushButton* CreatePushButton(const ControlTemplate& control, QWidget* parent, b
     return button;
 }
 
+// A flat bar, the groove and the filled part as plain rectangles: the bar paints at every step of a
+// check, and the style's gradients cost several times what the rest of a step costs.
+class CQtProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const qint64 span = qint64(maximum()) - minimum();
+        if (span <= 0 || value() <= minimum()) return;
+        const int filled = static_cast<int>(qint64(width() - 2) * (value() - minimum()) / span);
+        painter.fillRect(QRect(1, 1, filled, height() - 2), palette().color(QPalette::Highlight));
+    }
+};
+
 QProgressBar* CreateProgressBar(QWidget* parent) {
-    auto* bar = new QProgressBar(parent);
+    auto* bar = new CQtProgressBar(parent);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
