@@ -128,11 +128,12 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
     return widget;
 }
 
-void ShowProgressNow(QProgressBar* bar, int value) {
-    if (bar->value() == value) return;
+void ShowProgressNow(QProgressBar* bar, int low, int high, int value) {
+    if (bar->minimum() == low && bar->maximum() == high && bar->value() == value) return;
     // QProgressBar repaints at once by itself, and a repaint paints everything in the window marked
     // for painting so far: during a check that was the whole window at each step.
     bar->setUpdatesEnabled(false);
+    bar->setRange(low, high);
     bar->setValue(value);
     bar->setUpdatesEnabled(true);  // marks the bar for the window's next paint
     QWidget* window = bar->window();

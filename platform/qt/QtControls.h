@@ -23,6 +23,7 @@ protected:
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
                              bool dialogHasDefault);
 
-// Moves the bar and shows it at once, as a progress control does while the thread that moves it is
-// busy; only the bar is painted then, and the rest of the window at the next pass of the event loop.
-void ShowProgressNow(QProgressBar* bar, int value);
+// Gives the bar its range and position and shows it at once, as a progress control does while the
+// thread that moves it is busy; only the bar is painted then, the rest of the window at the next
+// pass of the event loop.
+void ShowProgressNow(QProgressBar* bar, int low, int high, int value);

@@ -370,16 +370,15 @@ std::string QtWindowHost::ListGetText(int id, int index) const {
 
 void QtWindowHost::ProgressSetRange(int id, int low, int high) {
     if (auto* bar = ItemAs<QProgressBar>(id, ControlKind::ProgressBar)) {
-        const int value = bar->value();
-        bar->setRange(low, std::max(low, high));
-        ShowProgressNow(bar, std::clamp(value, bar->minimum(), bar->maximum()));
+        high = std::max(low, high);
+        ShowProgressNow(bar, low, high, std::clamp(bar->value(), low, high));
     }
 }
 
 void QtWindowHost::ProgressSetPos(int id, int pos) {
     // Out-of-range positions stop at the ends, where Qt would ignore them.
     if (auto* bar = ItemAs<QProgressBar>(id, ControlKind::ProgressBar))
-        ShowProgressNow(bar, std::clamp(pos, bar->minimum(), bar->maximum()));
+        ShowProgressNow(bar, bar->minimum(), bar->maximum(), std::clamp(pos, bar->minimum(), bar->maximum()));
 }
 
 void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {

@@ -188,7 +188,10 @@ TEST_F(PaintTest, ProgressStepPaintsTheBarAloneAndTheRestOnceAfterwards) {
         host.ProgressSetPos(IDC_PROGRESS, 50);
         host.ProgressSetPos(IDC_PROGRESS, 50);  // no move, no paint
         EXPECT_EQ(log.Of(bar), 2);
+        host.ProgressSetRange(IDC_PROGRESS, 0, 200);  // the same position, half as far along
+        EXPECT_EQ(log.Of(bar), 3);
         EXPECT_EQ(log.Of(field), 0);
+        EXPECT_EQ(log.Total(), 3);
 
         log.Clear();
         EXPECT_TRUE(WaitFor([&] { return log.Of(field) >= 1; }));
