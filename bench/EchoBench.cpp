@@ -39,6 +39,15 @@ int main(int argc, char** argv) {
     };
     const PairedWork bare = [] { return BareIcmpEcho("127.0.0.1"); };
     PrintRatio("echo", MeasurePaired(whole, bare, options));
+    {
+        // The same with both run-time libraries already held by the process, as a program that
+        // loads them once at start holds them: what is left of the gap without the loading.
+        CIcmpEcho holder;
+        const PairedFigures held = MeasurePaired(whole, bare, options);
+        if (held.error.empty())
+            std::printf("echo with both libraries held: %.2fx (spread %.2f-%.2fx, program %s)\n", held.ratio,
+                        held.low, held.high, Microseconds(held.programUs).c_str());
+    }
 
     if (reported > 0)
         std::printf("round trip that CIcmpEcho reports: %.3f ms mean over %d echoes (whole milliseconds)\n",
