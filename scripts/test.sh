@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+if [ "$jobs" -gt 8 ]; then jobs=8; fi  # ctest runs at most 8 at once
 fuzz_seconds=${PITLARK_FUZZ_SECONDS:-10}
 
 "$root/scripts/install-deps.sh"
