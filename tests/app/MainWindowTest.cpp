@@ -1,7 +1,10 @@
 // The main window's start, its message map, system menu, painting, timer and the application's start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ServerFinderDlg.h"
+#include "echo/WinsockEntryTable.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 
@@ -204,6 +207,48 @@ TEST_F(MainWindowTest, InitInstanceRunsTheMainWindowAndEndsWithIt) {
     EXPECT_EQ(m_toolkit.ModalRuns(), (std::vector<int>{IDD_SERVERFINDER_DIALOG}));
     EXPECT_TRUE(m_toolkit.Boxes().empty());
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+}
+
+// A run-time library that cannot be loaded gives one box of its own before the main window opens,
+// and the program runs on: a missing file and one that is no library at all.
+TEST_F(MainWindowTest, EachLibraryThatCannotBeLoadedIsReportedBeforeTheWindow) {
+    const std::filesystem::path libs = m_dir.Path() / "libs";
+    std::filesystem::create_directory(libs);
+    m_dir.Write("libs/libpitlark-icmp.so", "not a library");
+    SetLibrarySearchFolders({libs.string()});
+    size_t boxesBeforeWindow = 0;
+    m_toolkit.Do([&](ScriptedWindow*) { boxesBeforeWindow = m_toolkit.Boxes().size(); });
+    m_toolkit.PressEscape();
+    EXPECT_FALSE(m_app.InitInstance());
+    SetLibrarySearchFolders({});
+    ASSERT_EQ(m_toolkit.Boxes().size(), 2u);
+    EXPECT_EQ(boxesBeforeWindow, 2u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].text,
+              "Could not load libpitlark-winsock.so: not found beside the program or in its library folders\n"
+              "PING_TIME stays empty.");
+    const std::string& icmp = m_toolkit.Boxes()[1].text;
+    EXPECT_EQ(icmp.rfind("Could not load libpitlark-icmp.so: " + (libs / "libpitlark-icmp.so").string() + ": ", 0), 0u)
+        << icmp;
+    EXPECT_EQ(icmp.substr(icmp.find('\n')), "\nPING_TIME stays empty.");
+    for (const ScriptedBox& box : m_toolkit.Boxes()) {
+        EXPECT_EQ(box.caption, "Library Error");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(box.ownerTemplate, 0);
+    }
+    EXPECT_EQ(m_toolkit.ModalRuns(), (std::vector<int>{IDD_SERVERFINDER_DIALOG}));
+    EXPECT_EQ(g_nWinsockUsers, 0);
+    EXPECT_EQ(g_pWinsockTable, nullptr);
+}
+
+// Both found: no box, and the socket library stays bound while the window runs.
+TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRuns) {
+    LONG usersWhileRunning = 0;
+    m_toolkit.Do([&](ScriptedWindow*) { usersWhileRunning = g_nWinsockUsers; });
+    m_toolkit.PressEscape();
+    EXPECT_FALSE(m_app.InitInstance());
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    EXPECT_EQ(usersWhileRunning, 1);
+    EXPECT_EQ(g_nWinsockUsers, 0);
 }
 
 }  // namespace

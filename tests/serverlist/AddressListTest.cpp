@@ -76,6 +76,22 @@ TEST_F(AddressListTest, AFileThatIsAPipeOrAFolderNeitherHangsNorCrashes) {
     EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
 }
 
+// A file that opens but fails while being read (here the process's own memory, whose first page is
+// not mapped, so the read ends with an I/O error) is reported as one that does not open, and the
+// window starts as usual: the idle status text and the 100 ms timer.
+TEST_F(AddressListTest, AFileThatOpensButCannotBeReadIsReportedAndStartUpGoesOn) {
+    std::filesystem::create_symlink("/proc/self/mem", m_dir.Path() / "address.ini");
+    ScriptedWindow* w = RunMainWindow();
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+    EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
+    EXPECT_TRUE(Items(w).empty());
+    EXPECT_EQ(m_entryCount, 0);
+    ASSERT_FALSE(w->StatusHistory().empty());
+    EXPECT_EQ(w->StatusHistory().front(), "KRL Pitlark");
+    EXPECT_EQ(w->Timers().count(1u), 1u);
+}
+
 TEST_F(AddressListTest, ItemsAreSortedDuplicatesKeptAndGapsCounted) {
     WriteAddressFile(Line(0, "127.0.0.20", "0=Zulu") + Line(1, "127.0.0.3", "1=alpha") +
                      Line(3, "127.0.0.20", "0=Zulu") + Line(2, "game.host", "2=named"));
