@@ -2,6 +2,7 @@
 #include "app/ServerFinderDlg.h"
 #include "platform/core/CFile.h"
 #include "serverlist/AddressFile.h"
+#include "serverlist/AddressFileLocation.h"
 
 inline constexpr const char* kFileErrorText = "There was an error opening the file: address.ini.";
 inline constexpr const char* kFileErrorCaption = "ERROR!";
@@ -24,7 +25,10 @@ bool ReadAddressBytes(const char* path, char (&bytes)[kAddressFileLimit], UINT& 
 void CServerFinderDlg::LoadAddressList() {
     char bytes[kAddressFileLimit];
     UINT count = 0;
-    if (!ReadAddressBytes(kAddressFileName, bytes, count)) {
+    bool read = false;
+    for (const std::string& path : AddressFileCandidates())
+        if ((read = ReadAddressBytes(path.c_str(), bytes, count))) break;
+    if (!read) {
         MessageBox(kFileErrorText, kFileErrorCaption, MB_OK | MB_ICONEXCLAMATION);
         m_nEntryCount = 0;
         return;

@@ -92,6 +92,27 @@ TEST_F(AddressListTest, AFileThatOpensButCannotBeReadIsReportedAndStartUpGoesOn)
     EXPECT_EQ(w->Timers().count(1u), 1u);
 }
 
+// Where the working directory has no list, the user's own in the configuration folder is read;
+// one in the working directory wins; the box comes only when neither can be read.
+TEST_F(AddressListTest, TheWorkingDirectoryFirstThenTheUsersConfigurationFolder) {
+    const std::string config = "config/pitlark/address.ini";
+    m_dir.Write(config, Line(0, "127.0.0.8", "0=From config"));
+    ScriptedWindow* w = RunMainWindow();
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    EXPECT_EQ(Items(w), (std::vector<std::string>{"127.0.0.8 0=From config" + std::string(7, ' ')}));
+
+    WriteAddressFile(Line(0, "127.0.0.9", "0=From here"));
+    w = RunMainWindow();
+    EXPECT_EQ(Items(w), (std::vector<std::string>{"127.0.0.9 0=From here" + std::string(9, ' ')}));
+
+    std::filesystem::remove(m_dir.Path() / "address.ini");
+    std::filesystem::remove(m_dir.Path() / config);
+    std::filesystem::create_symlink("/proc/self/mem", m_dir.Path() / config);
+    RunMainWindow();
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
+}
+
 TEST_F(AddressListTest, ItemsAreSortedDuplicatesKeptAndGapsCounted) {
     WriteAddressFile(Line(0, "127.0.0.20", "0=Zulu") + Line(1, "127.0.0.3", "1=alpha") +
                      Line(3, "127.0.0.20", "0=Zulu") + Line(2, "game.host", "2=named"));
