@@ -10,6 +10,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+  xdg-utils                        # the desktop's opener, which Help starts
+  dbus openbox                     # a private session bus and a window manager for the alert and install checks
+  desktop-file-utils appstream lintian dpkg-dev file   # checks of the installed files and the .deb
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

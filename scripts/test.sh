@@ -36,3 +36,4 @@ fi
 echo "== main build: every test"
 "$root/scripts/build.sh" -DWITH_GUI=ON -DWITH_GUI_TESTS=ON -DWITH_BENCHMARKS=ON
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
+"$root/tests/install/install-check.sh" "$root/build/artifacts"   # install, desktop files, the installed program, the .deb
