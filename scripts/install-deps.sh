@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++            # build
-  qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test)
+  qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test, Qt D-Bus)
+  libxcb1-dev                      # asking the X11 window manager which window is active
   libgtest-dev libbenchmark-dev    # tests and benchmarks
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
