@@ -5,6 +5,8 @@
 # answer, and Help must hand the installed help page to the opener. Runs in a network namespace.
 # Usage: run-installed.sh <usr> <private libdir under usr> <game-server-sim> <artifact dir>
 set -euo pipefail
+# shellcheck source=../xvfb/desktop-session.sh
+source "$(dirname "$0")/../xvfb/desktop-session.sh"
 usr=$1 libdir=$2 sim=$3 artifacts=$4
 work=$(mktemp -d)
 pids=()
@@ -18,17 +20,11 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$1" >"%s/opened"\n' "$work" >"$work/bin/xdg-
 chmod +x "$work/bin/xdg-open"
 "$sim" --address 127.0.48.1 --host "Installed Host" --track Imola >"$work/sim.log" 2>&1 & pids+=($!)
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.3
+start_desktop
 
 (cd "$work/empty" && env -u LD_LIBRARY_PATH XDG_CONFIG_HOME="$work/config" PATH="$work/bin:$PATH" \
   "$usr/bin/pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
-window=
-for _ in $(seq 100); do window=$(xdotool search --name '^KRL Pitlark$' 2>/dev/null | head -1) && [ -n "$window" ] && break; sleep 0.1; done
+window=$(wait_for_window '^KRL Pitlark$')
 [ -n "$window" ] || fail "the installed program's window never came up"
 if xdotool search --name '^(Library Error|ERROR!)$' >/dev/null 2>&1; then fail "a start-up box came up"; fi
 

@@ -4,6 +4,8 @@
 # window manager, and a "KRL server found" notification must go out on the bus, before the
 # notice opens. Usage: alert-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
+# shellcheck source=desktop-session.sh
+source "$(dirname "$0")/desktop-session.sh"
 pitlark=$1 sim=$2 artifacts=$3
 for tool in Xvfb xdotool xprop xmessage openbox dbus-daemon dbus-monitor import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -27,16 +29,10 @@ for _ in $(seq 50); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.address")
 dbus-monitor "interface='org.freedesktop.Notifications',member='Notify'" >"$work/notify.log" 2>&1 & pids+=($!)
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.3
+start_desktop
 
 (cd "$work" && exec "$pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
-window=
-for _ in $(seq 100); do window=$(xdotool search --name '^KRL Pitlark$' 2>/dev/null | head -1) && [ -n "$window" ] && break; sleep 0.1; done
+window=$(wait_for_window '^KRL Pitlark$')
 [ -n "$window" ] || fail "the window never came up"
 xmessage -name elsewhere -geometry +500+400 "another program" & pids+=($!)
 other=
