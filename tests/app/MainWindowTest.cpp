@@ -1,10 +1,14 @@
 // The main window's start, its message map, system menu, painting, timer and the application's start.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 
 #include "app/ServerFinderDlg.h"
+#include "echo/CIcmpEcho.h"
 #include "echo/WinsockEntryTable.h"
+#include "platform/os/Paths.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 
@@ -240,14 +244,30 @@ TEST_F(MainWindowTest, EachLibraryThatCannotBeLoadedIsReportedBeforeTheWindow) {
     EXPECT_EQ(g_pWinsockTable, nullptr);
 }
 
-// Both found: no box, and the socket library stays bound while the window runs.
-TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRuns) {
+// Both found: no box, and both stay loaded while the window runs, so that an echo's binding and
+// release cost a reference count: the same binding before and after it, the service still loaded.
+TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRunsAndEchoesOnlyCountReferences) {
     LONG usersWhileRunning = 0;
-    m_toolkit.Do([&](ScriptedWindow*) { usersWhileRunning = g_nWinsockUsers; });
+    const WinsockEntryTable* before = nullptr;
+    const WinsockEntryTable* after = nullptr;
+    bool icmpStillLoaded = false;
+    m_toolkit.Do([&](ScriptedWindow*) {
+        usersWhileRunning = g_nWinsockUsers;
+        before = g_pWinsockTable;
+        { CIcmpEcho echo; }
+        after = g_pWinsockTable;
+        const std::string icmp = FindInFolders(LibrarySearchFolders(), kIcmpLibraryName);
+        void* held = icmp.empty() ? nullptr : ::dlopen(icmp.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        icmpStillLoaded = held != nullptr;
+        if (held) ::dlclose(held);
+    });
     m_toolkit.PressEscape();
     EXPECT_FALSE(m_app.InitInstance());
     EXPECT_TRUE(m_toolkit.Boxes().empty());
     EXPECT_EQ(usersWhileRunning, 1);
+    EXPECT_NE(before, nullptr);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(icmpStillLoaded);
     EXPECT_EQ(g_nWinsockUsers, 0);
 }
 
