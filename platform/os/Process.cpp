@@ -71,6 +71,8 @@ std::string OpenHelpPage() {
     if (status == 0) return {};
     const std::string head = "The help page could not be opened: " + page + "\n";
     if (status < 0) return head + "No viewer could be started (" + kOpener + " is not installed).";
+    // The opener's own exit codes: 3, no program for the page; 4, that program failed.
+    if (status == 3) return head + "The desktop has no program to show it (" + kOpener + " ended with status 3).";
     return head + "The viewer (" + kOpener + ") ended with status " + std::to_string(status) + ".";
 }
 

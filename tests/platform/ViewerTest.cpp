@@ -85,4 +85,25 @@ TEST_F(ViewerTest, AnOpenerThatOutlivesTheWaitIsReapedWhenItEnds) {
     EXPECT_TRUE(gone) << "the opener " << pid << " is left as a zombie";
 }
 
+// The help page's outcome in words: nothing when it was handed over, else the file and the reason.
+TEST_F(ViewerTest, HelpPageFailuresNameTheFileAndTheReason) {
+    const std::string page = HelpPagePath().str();
+    ASSERT_FALSE(page.empty()) << "the build tree holds the help page";
+    struct Case {
+        const char* body;  // nullptr: no opener at all
+        const char* reason;
+    } const cases[] = {{"exit 0", nullptr},
+                       {"exit 3", "The desktop has no program to show it (xdg-open ended with status 3)."},
+                       {"exit 4", "The viewer (xdg-open) ended with status 4."},
+                       {nullptr, "No viewer could be started (xdg-open is not installed)."}};
+    for (const Case& c : cases) {
+        if (c.body)
+            Opener(c.body);
+        else
+            fs::remove(m_dir / "bin" / "xdg-open");
+        const std::string said = OpenHelpPage();
+        EXPECT_EQ(said, c.reason ? "The help page could not be opened: " + page + "\n" + c.reason : "")
+            << (c.body ? c.body : "no opener");
+    }
+}
 }  // namespace
