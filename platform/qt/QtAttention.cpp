@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QEvent>
 #include <QFileInfo>
 #include <QVariantMap>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -48,8 +50,8 @@ public:
 
     // The standard request to add the demands-attention state, which the manager clears once the
     // window is activated.
-    bool DemandAttention(xcb_window_t window) const {
-        if (!m_stateAtom || !m_attentionAtom) return false;
+    void DemandAttention(xcb_window_t window) const {
+        if (!m_stateAtom || !m_attentionAtom) return;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
@@ -61,8 +63,27 @@ public:
         xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
         xcb_flush(m_c);
-        return true;
     }
+
+    // The ICCCM urgency flag in WM_HINTS, which window managers without the state above read.
+    void SetUrgency(xcb_window_t window, bool urgent) const {
+        constexpr uint32_t kUrgencyHint = 1u << 8;
+        uint32_t hints[9] = {};
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+                                   nullptr),
+            &std::free);
+        if (value) {
+            const int length = xcb_get_property_value_length(value.get());
+            std::memcpy(hints, xcb_get_property_value(value.get()),
+                        std::min<size_t>(sizeof hints, length > 0 ? static_cast<size_t>(length) : 0));
+        }
+        hints[0] = urgent ? hints[0] | kUrgencyHint : hints[0] & ~kUrgencyHint;
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_flush(m_c);
+    }
+
+    bool Known() const { return m_c != nullptr; }
 
 private:
     xcb_atom_t Atom(const char* name) const {
@@ -75,6 +96,25 @@ private:
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
     xcb_atom_t m_activeAtom = XCB_ATOM_NONE, m_stateAtom = XCB_ATOM_NONE, m_attentionAtom = XCB_ATOM_NONE;
+};
+
+// Takes the urgency flag back when the user comes to the window, as the client that set it must.
+class UrgencyReset : public QObject {
+public:
+    static constexpr const char* kName = "pitlark-urgency-reset";
+    explicit UrgencyReset(QWidget* window) : QObject(window) {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            auto* window = static_cast<QWidget*>(watched);
+            X11WindowManager().SetUrgency(static_cast<xcb_window_t>(window->winId()), false);
+            window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
 };
 
 // Only a bus the session names: an unset address would make the bus library start one of its own.
@@ -109,8 +149,14 @@ bool QtWindowHost::AlertIfInactive(const std::string& summary, const std::string
     xcb_window_t active = 0;
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (manager.ActiveWindow(active) ? active == id : window->isActiveWindow()) return false;
-    if (!manager.DemandAttention(id))
-        if (QWindow* handle = window->windowHandle()) handle->alert(0);
+    if (manager.Known()) {
+        manager.DemandAttention(id);
+        manager.SetUrgency(id, true);
+        if (!window->findChild<QObject*>(QLatin1String(UrgencyReset::kName), Qt::FindDirectChildrenOnly))
+            new UrgencyReset(window);
+    } else if (QWindow* handle = window->windowHandle()) {
+        handle->alert(0);
+    }
     SendDesktopNotification(window->windowTitle(), ToQString(summary), ToQString(body));
     return true;
 }

@@ -55,9 +55,22 @@ for _ in $(seq 30); do grep -q 'KRL server found' "$work/notify.log" && break; s
 sleep 0.3
 mkdir -p "$artifacts"
 import -window root "$artifacts/xvfb-alert.png"
+xprop -id "$window" WM_HINTS >"$artifacts/hints.log" 2>&1 || true
 grep -q _NET_WM_STATE_DEMANDS_ATTENTION "$work/state.log" ||
   fail "the window did not demand attention: $(cat "$work/state.log"); $(cat "$work/notify.log")"
 grep -q '"KRL server found"' "$work/notify.log" || fail "no notification went out: $(cat "$work/notify.log")"
 grep -q '"Alert Host at 127.0.49.1"' "$work/notify.log" || fail "the notification lacks the address: $(cat "$work/notify.log")"
-xdotool search --name '^Server Found!$' >/dev/null || fail "the notice did not come up after the alert"
-echo "the window asked for attention and notified the bus; screenshot in $artifacts/xvfb-alert.png"
+xprop -id "$window" WM_HINTS | grep -q 'urgency hint bit is set' || fail "no urgency hint: $(xprop -id "$window" WM_HINTS)"
+notice=$(wait_for_window '^Server Found!$')
+[ -n "$notice" ] || fail "the notice did not come up after the alert"
+
+# Back at the window (the notice and the question answered), the urgency is taken back.
+xdotool windowactivate --sync "$notice" key Return
+question=$(wait_for_window '^Continue\?$')
+[ -n "$question" ] || fail "the question did not follow the notice"
+xdotool windowactivate --sync "$question" key Return
+sleep 0.5
+xdotool windowactivate --sync "$window"
+for _ in $(seq 30); do xprop -id "$window" WM_HINTS | grep -q 'urgency hint bit is set' || break; sleep 0.1; done
+if xprop -id "$window" WM_HINTS | grep -q 'urgency hint bit is set'; then fail "the urgency hint stayed after the window was activated"; fi
+echo "the window asked for attention, notified the bus and took the urgency back once active; screenshot in $artifacts/xvfb-alert.png"
