@@ -2,7 +2,6 @@
 
 #include "echo/WinsockEntryTable.h"
 #include "platform/icmp/IcmpApi.h"
-#include "platform/os/Loader.h"
 
 namespace {
 bool g_echoUnusable = false;
@@ -16,16 +15,13 @@ RuntimeLibraries::RuntimeLibraries() {
     } else {
         m_failures.push_back({kWinsockLibraryName, reason});
     }
-    HMODULE icmp = LoadLibrary(kIcmpLibraryName);
-    if (icmp)
-        m_hIcmpLibrary = icmp;
-    else
-        m_failures.push_back({kIcmpLibraryName, LastLoadFailure()});
+    m_hIcmpLibrary = LoadLibrary(kIcmpLibraryName);
+    if (!m_hIcmpLibrary) m_failures.push_back({kIcmpLibraryName, LastLoadFailure()});
     g_echoUnusable = !m_failures.empty();
 }
 
 RuntimeLibraries::~RuntimeLibraries() {
-    if (m_hIcmpLibrary) FreeLibrary(static_cast<HMODULE>(m_hIcmpLibrary));
+    if (m_hIcmpLibrary) FreeLibrary(m_hIcmpLibrary);
     if (m_bHoldsWinsock && --g_nWinsockUsers == 0) StopWinsock();
     g_echoUnusable = false;
 }

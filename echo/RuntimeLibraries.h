@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/Loader.h"
+
 struct LibraryLoadFailure {
     std::string file;
     std::string reason;
@@ -27,5 +29,5 @@ public:
 private:
     std::vector<LibraryLoadFailure> m_failures;
     bool m_bHoldsWinsock = false;
-    void* m_hIcmpLibrary = nullptr;
+    HMODULE m_hIcmpLibrary = nullptr;
 };
