@@ -1,5 +1,6 @@
 #include "app/ServerNetwork.h"
 #include "echo/CIcmpEcho.h"
+#include "echo/RuntimeLibraries.h"
 #include "query/StatusQuery.h"
 
 namespace {
@@ -12,6 +13,7 @@ public:
     }
 
     bool Ping(const CString& address, DWORD& roundTripMs) override {
+        if (!RuntimeLibraries::EchoUsable()) return false;  // reported at start; PING_TIME stays empty
         CIcmpEcho echo;
         CPingResults results;
         if (echo.Ping(address, &results, kEchoTimeToLive) == 0) return false;

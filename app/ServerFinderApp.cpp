@@ -1,14 +1,26 @@
 #include "app/ServerFinderApp.h"
 
 #include "app/ServerFinderDlg.h"
+#include "echo/RuntimeLibraries.h"
 #include "platform/os/AfxSock.h"
+#include "platform/windowing/Toolkit.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 const AFX_MSGMAP_ENTRY kEntries[] = {
     OnCommand<&CWinApp::OnHelp>(ID_HELP, "OnHelp"),
 };
+
+constexpr const char* kLibraryErrorCaption = "Library Error";
+
+// One box per library that could not be loaded, before the main window opens.
+void ReportLibraryFailures(const RuntimeLibraries& libraries) {
+    for (const LibraryLoadFailure& failure : libraries.Failures()) {
+        const std::string text = "Could not load " + failure.file + ": " + failure.reason + "\nPING_TIME stays empty.";
+        Toolkit::Instance().MessageBox(nullptr, text, kLibraryErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
+}  // namespace
 
 IMPLEMENT_MESSAGE_MAP(CServerFinderApp, CWinApp, kEntries)
 
@@ -17,6 +29,8 @@ BOOL CServerFinderApp::InitInstance() {
         AfxMessageBox(IDP_SOCKETS_INIT_FAILED);
         return FALSE;
     }
+    const RuntimeLibraries libraries;
+    ReportLibraryFailures(libraries);
     CServerFinderDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: starts the socket layer and runs the main window; the program ends
-// when the window does.
+// The application object: starts the socket layer, takes hold of the echo's run-time libraries
+// and runs the main window; the program ends when the window does.
 #include "platform/windowing/CWinApp.h"
 
 class CServerFinderApp : public CWinApp {

@@ -1,11 +1,21 @@
+#include <QGuiApplication>
+
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
+#include "platform/os/Paths.h"
 #include "platform/qt/QtProgram.h"
 #include "resources/PitlarkResources.h"
+
+#ifndef PITLARK_APP_ID
+#error "the build names the application id"
+#endif
 
 CServerFinderApp theApp;
 
 int main(int argc, char** argv) {
+    EnsureRuntimeDir();
+    // Ties the window to the installed desktop entry and icon, and names the notification's sender.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PITLARK_APP_ID));
     AfxSetResources(&PitlarkResources());
     SetDefaultServerNetwork(&RealServerNetwork());
     return RunWithQtToolkit(argc, argv, &AfxWinMain);

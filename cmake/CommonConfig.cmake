@@ -9,6 +9,10 @@ add_library(pitlark_common INTERFACE)
 target_compile_options(pitlark_common INTERFACE -Wall -Wextra)
 target_compile_definitions(pitlark_common INTERFACE _GLIBCXX_ASSERTIONS)
 target_include_directories(pitlark_common INTERFACE ${PROJECT_SOURCE_DIR})
+# Source and build paths inside the binaries (debug data, assertion texts) are relative, so that
+# nothing installed names the build tree.
+target_compile_options(pitlark_common INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                       -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 # CI and build.sh turn warnings into errors; a plain configure (a packager's release build) does not,
 # so a newer compiler's new warning cannot break someone else's build.
 if(WITH_WERROR)

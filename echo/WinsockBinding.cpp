@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "echo/WinsockEntryTable.h"
 #include "platform/windowing/CWinApp.h"
@@ -50,6 +51,15 @@ void BindWinsock() {
     g_pWinsockTable = table;
 }
 
+namespace {
+void Unbind() {
+    if (g_pWinsockTable->hLibrary) FreeLibrary(g_pWinsockTable->hLibrary);
+    std::memset(static_cast<void*>(g_pWinsockTable), 0, sizeof *g_pWinsockTable);
+    delete g_pWinsockTable;
+    g_pWinsockTable = nullptr;
+}
+}  // namespace
+
 void StartWinsock() {
     BindWinsock();
     if (!g_pWinsockTable) AfxAbort();
@@ -58,11 +68,29 @@ void StartWinsock() {
     if (g_pWinsockTable->WSAStartup(MAKEWORD_WS(1, 1), &data) != 0) AfxAbort();
 }
 
+bool TryStartWinsock(std::string& reason) {
+    BindWinsock();
+    if (!g_pWinsockTable) {
+        reason = "no memory for its entry table";
+        return false;
+    }
+    if (!g_pWinsockTable->hLibrary) {
+        reason = g_pWinsockTable->szLibraryName[0] ? LastLoadFailure() : "no socket library for this system";
+        Unbind();
+        return false;
+    }
+    ws::WSADATA data{};
+    const int code = g_pWinsockTable->WSAStartup(MAKEWORD_WS(1, 1), &data);
+    if (code != 0) {
+        reason = "its start-up failed with error " + std::to_string(code);
+        Unbind();
+        return false;
+    }
+    return true;
+}
+
 void StopWinsock() {
     if (!g_pWinsockTable) return;
     g_pWinsockTable->WSACleanup();
-    if (g_pWinsockTable->hLibrary) FreeLibrary(g_pWinsockTable->hLibrary);
-    std::memset(static_cast<void*>(g_pWinsockTable), 0, sizeof *g_pWinsockTable);
-    delete g_pWinsockTable;
-    g_pWinsockTable = nullptr;
+    Unbind();
 }

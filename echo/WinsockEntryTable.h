@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide binding of the socket library: loaded by file name at run time, its entries
 // resolved by name, a fallback in place of every entry it lacks.
+#include <string>
+
 #include "echo/WinsockFallbacks.h"
 #include "platform/os/Loader.h"
 #include "platform/socket/MoreCalls.h"
@@ -105,6 +107,9 @@ const char* WinsockLibraryFor(BOOL versionKnown, DWORD platformId, DWORD majorVe
 void BindWinsock();
 // Binds and starts the library at version 1.1; ends the process when it cannot be started.
 void StartWinsock();
+// The same without ending the process: false, with the reason in words, when the library cannot
+// be loaded or started; nothing stays bound then.
+bool TryStartWinsock(std::string& reason);
 void StopWinsock();
 
 extern WinsockEntryTable* g_pWinsockTable;  // none while unbound

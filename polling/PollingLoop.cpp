@@ -4,6 +4,7 @@
 
 #include "app/ServerFinderDlg.h"
 #include "platform/windowing/PumpMessage.h"
+#include "polling/FindAlert.h"
 #include "polling/PollingProgress.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
@@ -65,6 +66,7 @@ void CServerFinderDlg::PollAddressList() {
                     m_strAddress = foundAddress;
                     UpdateData(FALSE);
                     DecodeReply(reply);
+                    AlertServerFound(*this, foundAddress, m_strHost);
                     m_dlgServerFound.DoModal();
                     const int answer = AskFinishPolling();
                     if (answer == IDYES || answer == IDNO) {

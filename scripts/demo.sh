@@ -17,9 +17,21 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
+# Ninja's progress, one line that keeps being rewritten on a terminal, every 25th step otherwise.
+progress() {
+  if [ -t 1 ]; then
+    awk '/^\[[0-9]+\/[0-9]+\]/ { printf "\r  %-90.90s", $0; fflush() } END { print "" }'
+  else
+    awk '/^\[[0-9]+\/[0-9]+\]/ && (++n % 25 == 1) { print "  " $0; fflush() }'
+  fi
+}
+
 if [ $inside -eq 0 ]; then
+  echo "Checking the packages the demo needs (scripts/install-deps.sh) ..."
   "$root/scripts/install-deps.sh"
-  "$root/scripts/build.sh" -DWITH_GUI=ON >/dev/null
+  echo "Building pitlark and the stand-in server into build/ (a first build takes about a minute) ..."
+  PITLARK_TARGETS="pitlark game-server-sim" "$root/scripts/build.sh" -DWITH_GUI=ON | progress
+  echo "Starting the demo in a network namespace of its own ..."
   exec "$root/scripts/run-isolated.sh" "$0" --inside
 fi
 

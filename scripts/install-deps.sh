@@ -4,13 +4,17 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++            # build
-  qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test)
+  qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test, Qt D-Bus)
+  libxcb1-dev                      # asking the X11 window manager which window is active
   libgtest-dev                     # tests
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+  xdg-utils                        # the desktop's opener, which Help starts
+  dbus openbox                     # a private session bus and a window manager for the alert and install checks
+  desktop-file-utils appstream lintian file   # checks of the installed files and the .deb
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

@@ -53,6 +53,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     "-DCMAKE_SHARED_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
 )
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
+"$root/tests/install/install-check.sh" "$root/build/artifacts"   # install, desktop files, the installed program, the .deb
 
 echo "== benchmarks: the program's paths beside the bare code, alternating rounds"
 mkdir -p "$root/build/artifacts"

@@ -4,13 +4,15 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/LastError.h"
 
-#ifndef PITLARK_LIBRARY_DIR
-#define PITLARK_LIBRARY_DIR ""
+// Both relative: the build writes them from the install layout and the build tree's layout.
+#ifndef PITLARK_INSTALLED_LIBRARY_DIR
+#error "the build defines PITLARK_INSTALLED_LIBRARY_DIR relative to the program's folder"
+#endif
+#ifndef PITLARK_BUILD_LIBRARY_DIR
+#error "the build defines PITLARK_BUILD_LIBRARY_DIR relative to the build tree"
 #endif
 
 namespace {
@@ -19,22 +21,20 @@ std::vector<std::string>& Override() {
     return folders;
 }
 
+thread_local std::string t_lastFailure;
 
 std::string FindLibrary(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
-    for (const std::string& folder : LibrarySearchFolders()) {
-        if (folder.empty()) continue;
-        std::string path = folder + "/" + name;
-        if (IsRegularFile(path)) return path;
-    }
-    return {};
+    return FindInFolders(LibrarySearchFolders(), name);
 }
 }  // namespace
 
 std::vector<std::string> LibrarySearchFolders() {
     if (!Override().empty()) return Override();
-    return {ExecutableDir(), PITLARK_LIBRARY_DIR};
+    return ProgramFileFolders(PITLARK_INSTALLED_LIBRARY_DIR, PITLARK_BUILD_LIBRARY_DIR);
 }
+
+std::string LastLoadFailure() { return t_lastFailure; }
 
 void SetLibrarySearchFolders(std::vector<std::string> folders) { Override() = std::move(folders); }
 
@@ -43,7 +43,15 @@ HMODULE LoadLibrary(const char* fileName) {
     // RTLD_LOCAL keeps the library's exports (some share the C library's names) out of the global
     // scope, so neither the program nor the library itself binds to them by accident.
     void* handle = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) SetLastError(ERROR_MOD_NOT_FOUND);
+    if (!handle) {
+        if (path.empty()) {
+            t_lastFailure = "not found beside the program or in its library folders";
+        } else {
+            const char* why = ::dlerror();
+            t_lastFailure = why ? why : "the loader gave no reason";
+        }
+        SetLastError(ERROR_MOD_NOT_FOUND);
+    }
     return static_cast<HMODULE>(handle);
 }
 

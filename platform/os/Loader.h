@@ -17,14 +17,17 @@ constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 // error 126, when it is not found or does not load.
 HMODULE LoadLibrary(const char* fileName);
 
+// Why the last LoadLibrary of this thread failed, in words for the user.
+std::string LastLoadFailure();
+
 // The entry that the library itself exports under the name. A name that only one of the libraries
 // it depends on exports (the C library, say) is not the library's own: none, with last error 127.
 FARPROC GetProcAddress(HMODULE module, const char* name);
 
 BOOL FreeLibrary(HMODULE module);
 
-// Where bare file names are looked for: the folder of the executable, then the folder the build
-// leaves the libraries in.
+// Where bare file names are looked for: the folder of the executable, the installed layout's
+// private library folder, then the build tree's library folder; each relative to the executable.
 std::vector<std::string> LibrarySearchFolders();
 
 // Replaces the search folders for tests; an empty list puts the default back.

@@ -3,15 +3,17 @@
 #include "platform/os/Paths.h"
 
 #include <cerrno>
-#include <chrono>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-#ifndef PITLARK_HELP_PAGE
-#define PITLARK_HELP_PAGE ""
+// Both relative: the build writes them from the install layout and the build tree's layout.
+#ifndef PITLARK_INSTALLED_HELP_DIR
+#error "the build defines PITLARK_INSTALLED_HELP_DIR relative to the program's folder"
+#endif
+#ifndef PITLARK_BUILD_HELP_DIR
+#error "the build defines PITLARK_BUILD_HELP_DIR relative to the build tree"
 #endif
 
 extern char** environ;
@@ -22,33 +24,56 @@ std::function<int(const std::string&)>& Hook() {
     return hook;
 }
 
+constexpr const char* kOpener = "xdg-open";
+
+// An opener that outlives the wait must still be collected, or it stays a zombie for the
+// program's whole life.
+void ReapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
 }  // namespace
 
 CString HelpPagePath() {
-    std::string beside = ExecutableDir() + "/pitlark-help.html";
-    if (IsRegularFile(beside)) return CString(beside);
-    return CString(PITLARK_HELP_PAGE);
+    return CString(FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
 }
 
-int OpenInViewer(const std::string& path) {
+int OpenInViewer(const std::string& path, std::chrono::milliseconds bound) {
     if (Hook()) return Hook()(path);
-    char opener[] = "xdg-open";
+    std::string opener = kOpener;
     std::string arg = path;
-    char* argv[] = {opener, arg.data(), nullptr};
+    char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return -1;
+    if (::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0) return -1;
     // xdg-open hands the page to the viewer and returns; do not hold the window longer than that.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + bound;
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (r < 0 && errno != EINTR) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ReapLater(pid);
     return 0;
 }
 
-int OpenHelpPage() { return OpenInViewer(HelpPagePath().str()); }
+std::string OpenHelpPage() {
+    const std::string page = HelpPagePath().str();
+    if (page.empty())
+        return std::string("The help page could not be opened: ") + kHelpPageName +
+               " was not found beside the program or in its data folders.";
+    const int status = OpenInViewer(page);
+    if (status == 0) return {};
+    const std::string head = "The help page could not be opened: " + page + "\n";
+    if (status < 0) return head + "No viewer could be started (" + kOpener + " is not installed).";
+    // The opener's own exit codes: 3, no program for the page; 4, that program failed.
+    if (status == 3) return head + "The desktop has no program to show it (" + kOpener + " ended with status 3).";
+    return head + "The viewer (" + kOpener + ") ended with status " + std::to_string(status) + ".";
+}
 
 void SetViewerHook(std::function<int(const std::string&)> hook) { Hook() = std::move(hook); }

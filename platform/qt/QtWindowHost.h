@@ -88,6 +88,8 @@ public:
     void DrawIcon(HDC dc, int x, int y, HICON icon) override;
 
     void DefaultSysCommand(UINT command, LPARAM param) override;
+    // In QtAttention.cpp.
+    bool AlertIfInactive(const std::string& summary, const std::string& body) override;
 
 private:
     struct Item {

@@ -149,6 +149,13 @@ void ScriptedWindow::EndPaint(HDC) { --m_openPaints; }
 void ScriptedWindow::EraseIconBackground(HDC) { ++m_iconErases; }
 void ScriptedWindow::DrawIcon(HDC, int x, int y, HICON icon) { m_draws.push_back({x, y, icon}); }
 
+bool ScriptedWindow::AlertIfInactive(const std::string& summary, const std::string& body) {
+    if (m_active) return false;
+    m_alerts.push_back({summary, body, m_toolkit.ModalRuns().size()});
+    m_timeline.push_back("alert:" + summary + "|" + body);
+    return true;
+}
+
 void ScriptedWindow::DefaultSysCommand(UINT command, LPARAM) {
     switch (command & 0xFFF0) {
     case SC_CLOSE:

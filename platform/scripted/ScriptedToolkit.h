@@ -32,6 +32,12 @@ struct ScriptedBox {
     int ownerTemplate;  // template of the window that owns the box, 0 for none
 };
 
+struct ScriptedAlert {
+    std::string summary;
+    std::string body;
+    size_t modalRunsBefore;  // modal runs started before the alert, this window's own included
+};
+
 struct ScriptedDraw {
     int x, y;
     HICON icon;
@@ -74,6 +80,8 @@ public:
     void EraseIconBackground(HDC dc) override;
     void DrawIcon(HDC dc, int x, int y, HICON icon) override;
     void DefaultSysCommand(UINT command, LPARAM param) override;
+    // Recorded in Alerts() and the timeline ("alert:<summary>|<body>") when the window is inactive.
+    bool AlertIfInactive(const std::string& summary, const std::string& body) override;
 
     // Inspection
     int TemplateId() const { return m_template.id; }
@@ -93,6 +101,7 @@ public:
     // Every enable/disable of control id, in order (true = enabled).
     const std::vector<bool>& EnableHistory(int id) const;
     const std::map<UINT, UINT>& Timers() const { return m_timers; }
+    const std::vector<ScriptedAlert>& Alerts() const { return m_alerts; }
     // Everything shown, in order: "status:<text>", "text <id>:<text>", "pos <id>:<n>", "enable <id>:<0|1>",
     // "typed <id>:<text>" and "box:<text>" for a message box over the window.
     const std::vector<std::string>& Timeline() const { return m_timeline; }
@@ -113,6 +122,8 @@ public:
     void SetIconic(bool iconic) { m_iconic = iconic; }
     void SetClientRect(const RECT& rect) { m_clientRect = rect; }
     void SetHasSystemMenu(bool has) { m_hasSystemMenu = has; }
+    // Whether the window is the desktop's active one (it is unless a test says otherwise).
+    void SetActive(bool active) { m_active = active; }
 
 private:
     friend class ScriptedToolkit;
@@ -137,6 +148,8 @@ private:
     std::vector<std::string> m_timeline;
     bool m_paintPending = false;
     bool m_iconic = false;
+    bool m_active = true;
+    std::vector<ScriptedAlert> m_alerts;
     bool m_hasSystemMenu;
     std::vector<MenuEntry> m_systemMenu;
     HICON m_bigIcon = nullptr;

@@ -39,7 +39,10 @@ int CWinApp::DoMessageBox(const char* text, UINT type) {
     return Toolkit::Instance().MessageBox(nullptr, text ? text : "", m_pszAppName.str(), WithDefaultIcon(type));
 }
 
-void CWinApp::OnHelp() { OpenHelpPage(); }
+void CWinApp::OnHelp() {
+    const std::string problem = OpenHelpPage();
+    if (!problem.empty()) AfxMessageBox(problem.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 CWinApp* AfxGetApp() { return g_app; }
 const char* AfxGetAppName() { return g_app ? g_app->m_pszAppName.c_str() : program_invocation_short_name; }

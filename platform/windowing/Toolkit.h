@@ -61,6 +61,11 @@ public:
 
     // The window's own handling of a system command (move, minimise, close …).
     virtual void DefaultSysCommand(UINT command, LPARAM param) = 0;
+
+    // When the window is not the active one, asks the desktop for the user's attention: the window
+    // manager's urgency hint and a desktop notification where the desktop has a notification
+    // service (none: nothing more, and nothing said). False, doing nothing, when it is active.
+    virtual bool AlertIfInactive(const std::string& summary, const std::string& body) = 0;
 };
 
 class Toolkit {

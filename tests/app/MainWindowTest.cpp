@@ -1,7 +1,14 @@
 // The main window's start, its message map, system menu, painting, timer and the application's start.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "app/ServerFinderDlg.h"
+#include "echo/CIcmpEcho.h"
+#include "echo/WinsockEntryTable.h"
+#include "platform/os/Paths.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 
@@ -204,6 +211,64 @@ TEST_F(MainWindowTest, InitInstanceRunsTheMainWindowAndEndsWithIt) {
     EXPECT_EQ(m_toolkit.ModalRuns(), (std::vector<int>{IDD_SERVERFINDER_DIALOG}));
     EXPECT_TRUE(m_toolkit.Boxes().empty());
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+}
+
+// A run-time library that cannot be loaded gives one box of its own before the main window opens,
+// and the program runs on: a missing file and one that is no library at all.
+TEST_F(MainWindowTest, EachLibraryThatCannotBeLoadedIsReportedBeforeTheWindow) {
+    const std::filesystem::path libs = m_dir.Path() / "libs";
+    std::filesystem::create_directory(libs);
+    m_dir.Write("libs/libpitlark-icmp.so", "not a library");
+    SetLibrarySearchFolders({libs.string()});
+    size_t boxesBeforeWindow = 0;
+    m_toolkit.Do([&](ScriptedWindow*) { boxesBeforeWindow = m_toolkit.Boxes().size(); });
+    m_toolkit.PressEscape();
+    EXPECT_FALSE(m_app.InitInstance());
+    SetLibrarySearchFolders({});
+    ASSERT_EQ(m_toolkit.Boxes().size(), 2u);
+    EXPECT_EQ(boxesBeforeWindow, 2u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].text,
+              "Could not load libpitlark-winsock.so: not found beside the program or in its library folders\n"
+              "PING_TIME stays empty.");
+    const std::string& icmp = m_toolkit.Boxes()[1].text;
+    EXPECT_EQ(icmp.rfind("Could not load libpitlark-icmp.so: " + (libs / "libpitlark-icmp.so").string() + ": ", 0), 0u)
+        << icmp;
+    EXPECT_EQ(icmp.substr(icmp.find('\n')), "\nPING_TIME stays empty.");
+    for (const ScriptedBox& box : m_toolkit.Boxes()) {
+        EXPECT_EQ(box.caption, "Library Error");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(box.ownerTemplate, 0);
+    }
+    EXPECT_EQ(m_toolkit.ModalRuns(), (std::vector<int>{IDD_SERVERFINDER_DIALOG}));
+    EXPECT_EQ(g_nWinsockUsers, 0);
+    EXPECT_EQ(g_pWinsockTable, nullptr);
+}
+
+// Both found: no box, and both stay loaded while the window runs, so that an echo's binding and
+// release cost a reference count: the same binding before and after it, the service still loaded.
+TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRunsAndEchoesOnlyCountReferences) {
+    LONG usersWhileRunning = 0;
+    const WinsockEntryTable* before = nullptr;
+    const WinsockEntryTable* after = nullptr;
+    bool icmpStillLoaded = false;
+    m_toolkit.Do([&](ScriptedWindow*) {
+        usersWhileRunning = g_nWinsockUsers;
+        before = g_pWinsockTable;
+        { CIcmpEcho echo; }
+        after = g_pWinsockTable;
+        const std::string icmp = FindInFolders(LibrarySearchFolders(), kIcmpLibraryName);
+        void* held = icmp.empty() ? nullptr : ::dlopen(icmp.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        icmpStillLoaded = held != nullptr;
+        if (held) ::dlclose(held);
+    });
+    m_toolkit.PressEscape();
+    EXPECT_FALSE(m_app.InitInstance());
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    EXPECT_EQ(usersWhileRunning, 1);
+    EXPECT_NE(before, nullptr);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(icmpStillLoaded);
+    EXPECT_EQ(g_nWinsockUsers, 0);
 }
 
 }  // namespace

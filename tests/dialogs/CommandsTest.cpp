@@ -1,6 +1,7 @@
 // About and Help, from the menu and from the system menu; the server-found notice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/ServerFinderDlg.h"
@@ -47,6 +48,25 @@ TEST_F(CommandsTest, HelpOpensTheProgramsOwnPageInTheViewer) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(opened[0])) << opened[0];
     EXPECT_NE(opened[0].find("pitlark-help.html"), std::string::npos);
+}
+
+// With no opener on the path, a box says that the page could not be opened and names its file.
+TEST_F(CommandsTest, HelpWithoutAnOpenerSaysSoAndNamesThePage) {
+    SetViewerHook({});
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", m_dir.Path().c_str(), 1);
+    m_toolkit.Menu(ID_HELP_COMMAND);
+    m_toolkit.PressEscape();
+    RunMain();
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    const ScriptedBox& box = m_toolkit.Boxes()[0];
+    EXPECT_EQ(box.caption, "Help");
+    EXPECT_EQ(box.ownerTemplate, IDD_SERVERFINDER_DIALOG);
+    EXPECT_EQ(box.text.rfind("The help page could not be opened: /", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("pitlark-help.html\n"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("xdg-open is not installed"), std::string::npos) << box.text;
 }
 
 TEST_F(CommandsTest, ServerFoundNoticeClosesWithItsButtonEnterAndEscape) {

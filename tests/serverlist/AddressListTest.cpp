@@ -76,6 +76,43 @@ TEST_F(AddressListTest, AFileThatIsAPipeOrAFolderNeitherHangsNorCrashes) {
     EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
 }
 
+// A file that opens but fails while being read (here the process's own memory, whose first page is
+// not mapped, so the read ends with an I/O error) is reported as one that does not open, and the
+// window starts as usual: the idle status text and the 100 ms timer.
+TEST_F(AddressListTest, AFileThatOpensButCannotBeReadIsReportedAndStartUpGoesOn) {
+    std::filesystem::create_symlink("/proc/self/mem", m_dir.Path() / "address.ini");
+    ScriptedWindow* w = RunMainWindow();
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+    EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
+    EXPECT_TRUE(Items(w).empty());
+    EXPECT_EQ(m_entryCount, 0);
+    ASSERT_FALSE(w->StatusHistory().empty());
+    EXPECT_EQ(w->StatusHistory().front(), "KRL Pitlark");
+    EXPECT_EQ(w->Timers().count(1u), 1u);
+}
+
+// Where the working directory has no list, the user's own in the configuration folder is read;
+// one in the working directory wins; the box comes only when neither can be read.
+TEST_F(AddressListTest, TheWorkingDirectoryFirstThenTheUsersConfigurationFolder) {
+    const std::string config = "config/pitlark/address.ini";
+    m_dir.Write(config, Line(0, "127.0.0.8", "0=From config"));
+    ScriptedWindow* w = RunMainWindow();
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    EXPECT_EQ(Items(w), (std::vector<std::string>{"127.0.0.8 0=From config" + std::string(7, ' ')}));
+
+    WriteAddressFile(Line(0, "127.0.0.9", "0=From here"));
+    w = RunMainWindow();
+    EXPECT_EQ(Items(w), (std::vector<std::string>{"127.0.0.9 0=From here" + std::string(9, ' ')}));
+
+    std::filesystem::remove(m_dir.Path() / "address.ini");
+    std::filesystem::remove(m_dir.Path() / config);
+    std::filesystem::create_symlink("/proc/self/mem", m_dir.Path() / config);
+    RunMainWindow();
+    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+    EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
+}
+
 TEST_F(AddressListTest, ItemsAreSortedDuplicatesKeptAndGapsCounted) {
     WriteAddressFile(Line(0, "127.0.0.20", "0=Zulu") + Line(1, "127.0.0.3", "1=alpha") +
                      Line(3, "127.0.0.20", "0=Zulu") + Line(2, "game.host", "2=named"));

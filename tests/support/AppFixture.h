@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/ServerFinderApp.h"
@@ -19,11 +20,13 @@ public:
     TempWorkingDir(const TempWorkingDir&) = delete;
     TempWorkingDir& operator=(const TempWorkingDir&) = delete;
     const std::filesystem::path& Path() const { return m_dir; }
+    // Writes a file under the folder (name may hold sub-folders, which are made).
     void Write(const std::string& name, const std::string& bytes) const;
 
 private:
     std::filesystem::path m_previous;
     std::filesystem::path m_dir;
+    std::optional<std::string> m_savedConfigHome;
 };
 
 class AppFixture : public ::testing::Test {
