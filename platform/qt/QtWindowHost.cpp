@@ -203,6 +203,7 @@ void QtWindowHost::OnEnterKey() {
             return;
         }
     }
+    if (!m_dialog.TakesDialogKeys()) return;
     if (const int defaultId = m_template.DefaultButton()) {
         if (IsItemEnabled(defaultId)) Notify(defaultId, BN_CLICKED);
         return;
@@ -210,7 +211,9 @@ void QtWindowHost::OnEnterKey() {
     KeyCommand(IDOK);
 }
 
-void QtWindowHost::OnEscapeKey() { KeyCommand(IDCANCEL); }
+void QtWindowHost::OnEscapeKey() {
+    if (m_dialog.TakesDialogKeys()) KeyCommand(IDCANCEL);
+}
 
 void QtWindowHost::OnCloseBox() {
     if (!m_bEnded) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -399,7 +402,10 @@ void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
 }
 
 void QtWindowHost::SetStatusText(const std::string& text) {
-    if (m_pStatusLabel) m_pStatusLabel->setText(ToQString(text));
+    if (!m_pStatusLabel) return;
+    m_pStatusLabel->setText(ToQString(text));
+    // On screen at once: the text usually tells of a wait that blocks the event loop.
+    m_pStatusLabel->repaint();
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {
