@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -82,6 +83,19 @@ QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelInd
     QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::ClearAndSelect;
     return flags;
+}
+
+void CQtListBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool startKey = key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (startKey && count() > 0 && selectionModel()->selectedIndexes().isEmpty() &&
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(0));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,

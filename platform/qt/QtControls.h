@@ -15,6 +15,9 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    // With nothing selected, Home, Up and Down select the first item, as the classic list does;
+    // Qt would move on from its hidden current row instead.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The widget with the template's text, styles and focus policy; icon is the picture of an icon

@@ -64,6 +64,9 @@ void QtDialogWindow::customEvent(QEvent* event) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        m_host.OnMenuKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
         if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,6 +43,25 @@ Qt::WindowFlags WindowFlagsFor(const DialogTemplate& t) {
     }
     if (t.style & DS_SYSMODAL) flags |= Qt::WindowStaysOnTopHint;
     return flags;
+}
+
+// The menu bar takes Alt pressed and released alone as the start of its keyboard navigation (the
+// first menu highlighted, Left and Right, Down or Enter to open, Escape to leave), which Qt's own
+// styles leave to the desktop.
+class CMenuKeysStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The letter that opens a menu from the keyboard: its mnemonic, else its first letter.
+QChar MenuLetter(const QString& title) {
+    const int amp = title.indexOf('&');
+    if (amp >= 0 && amp + 1 < title.size()) return title[amp + 1].toUpper();
+    return title.isEmpty() ? QChar() : title[0].toUpper();
 }
 
 struct QuietScope {
@@ -123,7 +144,11 @@ void QtWindowHost::BuildMenuBar(const DialogTemplate& dialogTemplate) {
     if (!menu) return;
     auto* bar = new QMenuBar(m_pWindow.get());
     bar->setNativeMenuBar(false);
+    auto* keysStyle = new CMenuKeysStyle;
+    keysStyle->setParent(bar);
+    bar->setStyle(keysStyle);
     bar->setFont(QApplication::font(bar));  // menus keep the desktop's font, not the dialog's
+    m_pMenuBar = bar;
     auto command = [this](UINT id) { Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); };
     for (const MenuItem& popup : menu->popups) AddMenuItems(bar->addMenu(ToQString(popup.text)), popup.items, command);
     m_pWindow->layout()->setMenuBar(bar);
@@ -229,6 +254,33 @@ void QtWindowHost::OnContextMenu(const QPoint& globalPos) {
             menu.addAction(ToQString(item.text))->setData(item.id);
     }
     if (QAction* chosen = menu.exec(globalPos); chosen && !m_bEnded) Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+}
+
+bool QtWindowHost::OnMenuKey(const QKeyEvent& event) {
+    if (!m_pMenuBar || m_bEnded) return false;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (key == Qt::Key_F10 && mods == Qt::NoModifier) {
+        // Handed to the menu bar as the lone Alt press and release that it navigates on.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_pWindow.get();
+        QKeyEvent overrideAlt(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &overrideAlt);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+        return true;
+    }
+    const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (mods != Qt::AltModifier || !letter) return false;
+    for (QAction* action : m_pMenuBar->actions()) {
+        if (action->isEnabled() && MenuLetter(action->text()) == QChar(key)) {
+            m_pMenuBar->setActiveAction(action);
+            return true;
+        }
+    }
+    return true;  // no menu has the letter: nothing happens, and nothing is typed
 }
 
 void QtWindowHost::RequestPaint() {
