@@ -37,6 +37,8 @@ Qt::WindowFlags WindowFlagsFor(const DialogTemplate& t) {
     Qt::WindowFlags flags = (t.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
     if (!(t.style & WS_CAPTION)) return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // Drawn by the window itself: window managers add buttons to any bar of theirs.
+    if (!(t.style & WS_SYSMENU)) flags |= Qt::FramelessWindowHint;
     if (t.style & WS_SYSMENU) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (t.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
@@ -113,6 +115,12 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildMenuBar(dialogTemplate);
+    if ((dialogTemplate.style & WS_CAPTION) && !(dialogTemplate.style & WS_SYSMENU)) {
+        m_pCaptionBar = new CQtCaptionBar(ToQString(dialogTemplate.caption), m_pWindow.get());
+        layout->addWidget(m_pCaptionBar);
+        layout->setContentsMargins(1, 1, 1, 1);
+        m_pWindow->SetDrawnFrame(true);
+    }
     layout->addWidget(m_pClient);
 
     std::vector<QWidget*> groupBoxes;
@@ -303,7 +311,10 @@ void QtWindowHost::EndDialog(int result) {
     if (m_pLoop) m_pLoop->exit();
 }
 
-void QtWindowHost::SetTitle(const std::string& text) { m_pWindow->setWindowTitle(ToQString(text)); }
+void QtWindowHost::SetTitle(const std::string& text) {
+    m_pWindow->setWindowTitle(ToQString(text));
+    if (m_pCaptionBar) m_pCaptionBar->setText(ToQString(text));
+}
 
 QWidget* QtWindowHost::ItemWidget(int id) const {
     if (m_pStatusBar && id == m_nStatusId) return m_pStatusBar;

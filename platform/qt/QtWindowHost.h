@@ -41,6 +41,7 @@ public:
     QWidget* ItemWidget(int id) const;
     QStatusBar* StatusLine() const { return m_pStatusBar; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
+    QLabel* CaptionBar() const { return m_pCaptionBar; }
     bool IsEnded() const { return m_bEnded; }
 
     // What the window hands over.
@@ -129,6 +130,7 @@ private:
     std::map<int, Item> m_items;
     std::vector<QWidget*> m_tabStops;  // template order
     QMenuBar* m_pMenuBar = nullptr;
+    QLabel* m_pCaptionBar = nullptr;  // a title bar of the window's own, when it has one
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pStatusLabel = nullptr;
     int m_nStatusId = 0;
