@@ -208,6 +208,8 @@ void QtWindowHost::KeyCommand(int id) {
 int QtWindowHost::RunModal() {
     if (!m_bEnded) {
         m_pWindow->show();
+        // A window framed by itself is not always given the focus by the window manager.
+        if (m_pCaptionBar) m_pWindow->activateWindow();
         QEventLoop loop;
         m_pLoop = &loop;
         if (!m_bEnded) loop.exec();
