@@ -6,24 +6,15 @@
 # Usage: run-under-openbox.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
-for tool in Xvfb openbox xdotool xprop xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+TOOLS="Xvfb openbox xdotool xprop xwininfo import"
+. "$(dirname "$0")/virtual-display.sh"
 fail() { echo "FAIL: $*"; import -window root "$artifacts/openbox-failure.png" 2>/dev/null || true; cat "$work"/*.log; exit 1; }
 mkdir -p "$artifacts"
 
 line() { printf '%s=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$3"; }
 { line entry0 127.0.45.1 "0=Alpha"; line entry1 127.0.45.2 "1=Bravo"; } >"$work/address.ini"
 
-display=:$((500 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
+start_display 500
 openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 sleep 0.5
 
