@@ -7,8 +7,6 @@
 
 #include "app/ServerFinderDlg.h"
 #include "polling/PollingProgress.h"
-#include "query/BlockingSocketException.h"
-#include "platform/socket/Winsock.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
