@@ -81,6 +81,10 @@ void CServerFinderDlg::OnSysCommand(UINT id, LPARAM param) {
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
+    } else if ((id & 0xFFF0) == SC_CLOSE && m_bPolling) {
+        // Closing during a run ends the run at its next dispatch point; the window closes after.
+        m_bCloseAfterRun = true;
+        OnCancelPolling();
     } else {
         CDialog::OnSysCommand(id, param);
     }

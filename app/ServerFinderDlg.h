@@ -71,6 +71,7 @@ public:
     // Polling
     void PollAddressList();
     int AskFinishPolling();
+    bool IsPolling() const { return m_bPolling; }
 
     // The network the window's checks go through; the default one unless a test sets another.
     void SetNetwork(ServerNetwork* network) { m_pNetwork = network; }
@@ -84,7 +85,13 @@ private:
     void ShowProgress(int pos);
     void StartProgress();
 
+    // QueryServer for one entry of a run: a failure shows in the status line with the address
+    // and counts as no answer, so that one bad entry does not stop the run.
+    CString QueryInRun(const CString& address);
+
     ServerNetwork* m_pNetwork = nullptr;
+    bool m_bPolling = false;        // a run is in progress
+    bool m_bCloseAfterRun = false;  // the window was closed during the run
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,8 +1,13 @@
 // Polling the address list pass after pass until a server answers, the passes run out or the user
-// cancels. The loop dispatches one pending event at three points so that the window stays alive.
+// cancels. The loop dispatches one pending event at three points so that the window stays alive,
+// and keeps dispatching while an entry that gave no answer waits out its query-timeout slot.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "app/ServerFinderDlg.h"
+#include "platform/core/CException.h"
 #include "platform/windowing/PumpMessage.h"
 #include "polling/FindAlert.h"
 #include "polling/PollingProgress.h"
@@ -18,7 +23,31 @@ constexpr const char* kNoServerText = "Number of tries exceeded\nNo Server Found
 constexpr const char* kNoServerCaption = "No Server Found";
 constexpr const char* kContinueText = "Would you like to finish polling the list?";
 constexpr const char* kContinueCaption = "Continue?";
+// The longest the window goes without dispatching while an entry waits out its slot.
+constexpr std::uint64_t kDispatchPeriodMs = 100;
+
+// Dispatches events until the clock reaches end or stop() says the run is over.
+void WaitOutSlot(std::uint64_t end, const std::function<bool()>& stop) {
+    while (!stop()) {
+        const std::uint64_t now = PumpTickCount();
+        if (now >= end) return;
+        PumpOneMessageWithin(static_cast<UINT>(std::min(kDispatchPeriodMs, end - now)));
+    }
+}
 }  // namespace
+
+CString CServerFinderDlg::QueryInRun(const CString& address) {
+    try {
+        return QueryServer();
+    } catch (const CUserException&) {
+        throw;
+    } catch (const CException& e) {
+        char text[512];
+        if (!e.GetErrorMessage(text, sizeof text)) std::snprintf(text, sizeof text, "%s", kNoErrorMessageText);
+        m_statusBar.SetWindowText(CString(text) + ": " + address);
+        return kNoReplyText;
+    }
+}
 
 void CServerFinderDlg::PollAddressList() {
     m_bCanceled = 0;
@@ -31,6 +60,7 @@ void CServerFinderDlg::PollAddressList() {
     GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(TRUE);
     m_nPassCount = m_dlgSettings.m_nPollPasses;
     m_nCurrentPass = 1;
+    m_bPolling = true;
 
     // Position N of a pass is the N-th accepted entry in entry-number order, so that an address file
     // with gaps in its numbers still has every listed server polled.
@@ -58,10 +88,17 @@ void CServerFinderDlg::PollAddressList() {
                 if (position < 0 || position >= static_cast<int>(accepted.size())) break;
                 const CString queried = AddressFromEntry(EntryString(accepted[static_cast<size_t>(position)]));
                 m_strAddress = queried;
-                const CString reply = QueryServer();
+                // An entry that gives no answer still takes its whole slot, so that a list of
+                // refused ports is not swept in milliseconds.
+                const std::uint64_t slotEnd =
+                    PumpTickCount() + static_cast<std::uint64_t>(std::max(0, m_dlgSettings.m_nQueryTimeout)) * 1000;
+                const CString reply = QueryInRun(queried);
                 PumpOneMessage();
                 if (m_bCanceled) break;
-                if (reply != kNoReplyText) {
+                if (reply == kNoReplyText) {
+                    WaitOutSlot(slotEnd, [this] { return m_bCanceled != 0; });
+                    if (m_bCanceled) break;
+                } else {
                     foundAddress = queried;
                     m_strAddress = foundAddress;
                     UpdateData(FALSE);
@@ -84,14 +121,18 @@ void CServerFinderDlg::PollAddressList() {
             m_nCurrentPass += 1;
         }
     } catch (...) {
-        // A socket failure must not leave the window in its running state.
+        // A failure must not leave the window in its running state.
+        m_bPolling = false;
         ShowProgress(0);
         GetDlgItem(IDC_PING_SERVER)->EnableWindow(TRUE);
         GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(FALSE);
         throw;
     }
 
-    if (m_bCanceled == 1) {
+    m_bPolling = false;
+    if (m_bCloseAfterRun) {
+        // The window is closing: no outcome to tell.
+    } else if (m_bCanceled == 1) {
         MessageBox(kCanceledText, kCanceledCaption, MB_OK | MB_ICONINFORMATION);
     } else if (m_bStopPolling == 1) {
         echoFound();
@@ -106,6 +147,10 @@ void CServerFinderDlg::PollAddressList() {
     GetDlgItem(IDC_PING_SERVER)->EnableWindow(TRUE);
     GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(FALSE);
     UpdateData(FALSE);
+    if (m_bCloseAfterRun) {
+        m_bCloseAfterRun = false;
+        SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
 }
 
 void CServerFinderDlg::OnCancelPolling() {

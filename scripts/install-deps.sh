@@ -10,10 +10,11 @@ packages=(
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
+  openbox                          # a window manager for the real window's tests
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
   xdg-utils                        # the desktop's opener, which Help starts
-  dbus openbox                     # a private session bus and a window manager for the alert and install checks
+  dbus                             # a private session bus for the notification and install checks
   desktop-file-utils appstream lintian file   # checks of the installed files and the .deb
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi

@@ -1,11 +1,15 @@
 #include "platform/qt/QtControls.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <qdrawutil.h>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,6 +110,50 @@ QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelInd
     return flags;
 }
 
+CQtCaptionBar::CQtCaptionBar(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    setFont(bold);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Highlight);
+    setForegroundRole(QPalette::HighlightedText);
+    setContentsMargins(4, 3, 4, 3);
+}
+
+void CQtCaptionBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
+    QLabel::mousePressEvent(event);
+}
+
+void CQtGroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int lineY = metrics.height() / 2;
+    // An etched line; the styles' own group frame starts below the caption.
+    qDrawShadeRect(&painter, rect().adjusted(0, lineY, 0, 0), palette(), true, 1, 0);
+    if (title().isEmpty()) return;
+    constexpr int kIndent = 6, kGap = 2;
+    const QRect text(kIndent, 0, metrics.horizontalAdvance(title()) + 2 * kGap, metrics.height());
+    painter.fillRect(text, palette().color(backgroundRole()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
+}
+
+void CQtListBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool startKey = key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (startKey && count() > 0 && selectionModel()->selectedIndexes().isEmpty() &&
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(0));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
                              bool dialogHasDefault) {
     QWidget* widget = nullptr;
@@ -116,7 +164,7 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
     case ControlKind::ListBox: widget = CreateListBox(control, parent); break;
     case ControlKind::CheckBox: widget = new QCheckBox(ToQString(control.text), parent); break;
     case ControlKind::PushButton: widget = CreatePushButton(control, parent, dialogHasDefault); break;
-    case ControlKind::GroupBox: widget = new QGroupBox(ToQString(control.text), parent); break;
+    case ControlKind::GroupBox: widget = new CQtGroupBox(ToQString(control.text), parent); break;
     case ControlKind::ProgressBar: widget = CreateProgressBar(parent); break;
     }
     if (TakesFocus(control.kind))

@@ -1,5 +1,7 @@
 #pragma once
 // One control of a dialog template as a Qt widget.
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include "platform/windowing/ResourceRegistry.h"
@@ -16,6 +18,30 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
+    // With nothing selected, Home, Up and Down select the first item, as the classic list does;
+    // Qt would move on from its hidden current row instead.
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A group box as dialog templates draw it: the frame's top line runs through the middle of the
+// caption, so the box's top edge is where the caption sits and all of its height is inside.
+class CQtGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The title bar of a window whose template has one without a system menu: the window manager's
+// own bar would bring close, minimise and maximise buttons the template does not have. A drag on
+// it moves the window.
+class CQtCaptionBar : public QLabel {
+public:
+    explicit CQtCaptionBar(const QString& caption, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The widget with the template's text, styles and focus policy; icon is the picture of an icon

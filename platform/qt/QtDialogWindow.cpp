@@ -1,9 +1,13 @@
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "platform/qt/QtWindowHost.h"
@@ -35,6 +39,14 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void QtDialogWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (!m_bDrawnFrame) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void QtDialogWindow::closeEvent(QCloseEvent* event) {
     // The window closes only when the dialog's code ends it.
     event->ignore();
@@ -64,6 +76,11 @@ void QtDialogWindow::customEvent(QEvent* event) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        m_host.OnMenuKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+        ClickOutsidePopup(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
         if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)
@@ -79,6 +96,22 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
         m_popupShadow = QRegion();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void QtDialogWindow::ClickOutsidePopup(QWidget* popup, const QMouseEvent& press) {
+    if (popup->windowType() != Qt::Popup || press.button() != Qt::LeftButton) return;
+    if (popup->rect().contains(press.position().toPoint())) return;
+    QWidget* under = childAt(mapFromGlobal(press.globalPosition().toPoint()));
+    while (under && !qobject_cast<QAbstractButton*>(under) && under != this) under = under->parentWidget();
+    QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(under);
+    if (!button || !button->isEnabled()) return;
+    // After the press that closes it the popup swallows the release. Where the window system
+    // replays the press instead, the button is down by the time this runs and clicks by itself.
+    QMetaObject::invokeMethod(
+        this, [button] {
+            if (button && button->isEnabled() && !button->isDown()) button->click();
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtDialogWindow::UncoversOnlyPopups(const QRegion& exposed) const {

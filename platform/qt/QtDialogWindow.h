@@ -11,11 +11,15 @@ class QtDialogWindow : public QDialog {
 public:
     QtDialogWindow(QtWindowHost& host, QWidget* parent, Qt::WindowFlags flags);
 
+    // A one-pixel frame of the window's own, for a window the window manager does not frame.
+    void SetDrawnFrame(bool drawn) { m_bDrawnFrame = drawn; }
+
     // The event that carries a requested repaint through the event queue.
     static QEvent::Type PaintRequestType();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -28,5 +32,9 @@ private:
     bool UncoversOnlyPopups(const QRegion& exposed) const;
 
     QtWindowHost& m_host;
+    // A click on one of this window's buttons that closes an open menu still clicks the button.
+    void ClickOutsidePopup(QWidget* popup, const QMouseEvent& press);
+
     QRegion m_popupShadow;  // screen coordinates, since the last exposure
+    bool m_bDrawnFrame = false;
 };

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +55,19 @@ protected:
     }
 };
 
+// A box at least as wide as its caption, with room for the title bar's icon and buttons, so that
+// the window manager need not cut the caption.
+void WidenForCaption(QMessageBox& box) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int furniture = 5 * (metrics.height() + 6);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + furniture;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 }  // namespace
 
 int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
@@ -84,6 +99,7 @@ int RunMessageBox(QWidget* parent, const std::string& text, const std::string& c
         box.installEventFilter(&blocker);
     }
 
+    WidenForCaption(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i)

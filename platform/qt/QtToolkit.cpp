@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QIcon>
+#include <QTimer>
 
 #include "platform/windowing/CDialog.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -47,6 +49,21 @@ int QtToolkit::MessageBox(CWnd* owner, const std::string& text, const std::strin
 bool QtToolkit::PumpOneMessage() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     return dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
+bool QtToolkit::PumpOneMessageWithin(UINT maxWaitMs) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return false;
+    if (dispatcher->processEvents(QEventLoop::AllEvents)) return true;
+    // A timer of our own bounds the wait; whatever arrives first wakes the dispatcher.
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(static_cast<int>(maxWaitMs));
+    return dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+std::uint64_t QtToolkit::TickCount() {
+    return static_cast<std::uint64_t>(QDeadlineTimer::current(Qt::PreciseTimer).deadline());
 }
 
 HICON QtToolkit::LoadIcon(int resourceId) {

@@ -21,6 +21,9 @@ public:
     int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override;
     // One non-blocking pass of the event dispatcher; true when it dispatched something.
     bool PumpOneMessage() override;
+    // Blocks in the event dispatcher until something arrives or the bound passes.
+    bool PumpOneMessageWithin(UINT maxWaitMs) override;
+    std::uint64_t TickCount() override;
     HICON LoadIcon(int resourceId) override;
     int GetSystemMetrics(int index) override;
 

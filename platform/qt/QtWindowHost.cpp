@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -35,12 +37,33 @@ Qt::WindowFlags WindowFlagsFor(const DialogTemplate& t) {
     Qt::WindowFlags flags = (t.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
     if (!(t.style & WS_CAPTION)) return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // Drawn by the window itself: window managers add buttons to any bar of theirs.
+    if (!(t.style & WS_SYSMENU)) flags |= Qt::FramelessWindowHint;
     if (t.style & WS_SYSMENU) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (t.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     }
     if (t.style & DS_SYSMODAL) flags |= Qt::WindowStaysOnTopHint;
     return flags;
+}
+
+// The menu bar takes Alt pressed and released alone as the start of its keyboard navigation (the
+// first menu highlighted, Left and Right, Down or Enter to open, Escape to leave), which Qt's own
+// styles leave to the desktop.
+class CMenuKeysStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The letter that opens a menu from the keyboard: its mnemonic, else its first letter.
+QChar MenuLetter(const QString& title) {
+    const int amp = title.indexOf('&');
+    if (amp >= 0 && amp + 1 < title.size()) return title[amp + 1].toUpper();
+    return title.isEmpty() ? QChar() : title[0].toUpper();
 }
 
 struct QuietScope {
@@ -92,6 +115,12 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildMenuBar(dialogTemplate);
+    if ((dialogTemplate.style & WS_CAPTION) && !(dialogTemplate.style & WS_SYSMENU)) {
+        m_pCaptionBar = new CQtCaptionBar(ToQString(dialogTemplate.caption), m_pWindow.get());
+        layout->addWidget(m_pCaptionBar);
+        layout->setContentsMargins(1, 1, 1, 1);
+        m_pWindow->SetDrawnFrame(true);
+    }
     layout->addWidget(m_pClient);
 
     std::vector<QWidget*> groupBoxes;
@@ -123,7 +152,11 @@ void QtWindowHost::BuildMenuBar(const DialogTemplate& dialogTemplate) {
     if (!menu) return;
     auto* bar = new QMenuBar(m_pWindow.get());
     bar->setNativeMenuBar(false);
+    auto* keysStyle = new CMenuKeysStyle;
+    keysStyle->setParent(bar);
+    bar->setStyle(keysStyle);
     bar->setFont(QApplication::font(bar));  // menus keep the desktop's font, not the dialog's
+    m_pMenuBar = bar;
     auto command = [this](UINT id) { Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); };
     for (const MenuItem& popup : menu->popups) AddMenuItems(bar->addMenu(ToQString(popup.text)), popup.items, command);
     m_pWindow->layout()->setMenuBar(bar);
@@ -175,6 +208,8 @@ void QtWindowHost::KeyCommand(int id) {
 int QtWindowHost::RunModal() {
     if (!m_bEnded) {
         m_pWindow->show();
+        // A window framed by itself is not always given the focus by the window manager.
+        if (m_pCaptionBar) m_pWindow->activateWindow();
         QEventLoop loop;
         m_pLoop = &loop;
         if (!m_bEnded) loop.exec();
@@ -203,6 +238,7 @@ void QtWindowHost::OnEnterKey() {
             return;
         }
     }
+    if (!m_dialog.TakesDialogKeys()) return;
     if (const int defaultId = m_template.DefaultButton()) {
         if (IsItemEnabled(defaultId)) Notify(defaultId, BN_CLICKED);
         return;
@@ -210,7 +246,9 @@ void QtWindowHost::OnEnterKey() {
     KeyCommand(IDOK);
 }
 
-void QtWindowHost::OnEscapeKey() { KeyCommand(IDCANCEL); }
+void QtWindowHost::OnEscapeKey() {
+    if (m_dialog.TakesDialogKeys()) KeyCommand(IDCANCEL);
+}
 
 void QtWindowHost::OnCloseBox() {
     if (!m_bEnded) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -226,6 +264,33 @@ void QtWindowHost::OnContextMenu(const QPoint& globalPos) {
             menu.addAction(ToQString(item.text))->setData(item.id);
     }
     if (QAction* chosen = menu.exec(globalPos); chosen && !m_bEnded) Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+}
+
+bool QtWindowHost::OnMenuKey(const QKeyEvent& event) {
+    if (!m_pMenuBar || m_bEnded) return false;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (key == Qt::Key_F10 && mods == Qt::NoModifier) {
+        // Handed to the menu bar as the lone Alt press and release that it navigates on.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_pWindow.get();
+        QKeyEvent overrideAlt(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &overrideAlt);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
+        return true;
+    }
+    const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (mods != Qt::AltModifier || !letter) return false;
+    for (QAction* action : m_pMenuBar->actions()) {
+        if (action->isEnabled() && MenuLetter(action->text()) == QChar(key)) {
+            m_pMenuBar->setActiveAction(action);
+            return true;
+        }
+    }
+    return true;  // no menu has the letter: nothing happens, and nothing is typed
 }
 
 void QtWindowHost::RequestPaint() {
@@ -248,7 +313,10 @@ void QtWindowHost::EndDialog(int result) {
     if (m_pLoop) m_pLoop->exit();
 }
 
-void QtWindowHost::SetTitle(const std::string& text) { m_pWindow->setWindowTitle(ToQString(text)); }
+void QtWindowHost::SetTitle(const std::string& text) {
+    m_pWindow->setWindowTitle(ToQString(text));
+    if (m_pCaptionBar) m_pCaptionBar->setText(ToQString(text));
+}
 
 QWidget* QtWindowHost::ItemWidget(int id) const {
     if (m_pStatusBar && id == m_nStatusId) return m_pStatusBar;
@@ -398,7 +466,10 @@ void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
 }
 
 void QtWindowHost::SetStatusText(const std::string& text) {
-    if (m_pStatusLabel) m_pStatusLabel->setText(ToQString(text));
+    if (!m_pStatusLabel) return;
+    m_pStatusLabel->setText(ToQString(text));
+    // On screen at once: the text usually tells of a wait that blocks the event loop.
+    m_pStatusLabel->repaint();
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {

@@ -14,7 +14,9 @@
 
 class CDialog;
 class QEventLoop;
+class QKeyEvent;
 class QLabel;
+class QMenuBar;
 class QStatusBar;
 class QTimer;
 class QWidget;
@@ -38,6 +40,8 @@ public:
     // The widget of control id (the status line's id included), or null.
     QWidget* ItemWidget(int id) const;
     QStatusBar* StatusLine() const { return m_pStatusBar; }
+    QMenuBar* MenuBar() const { return m_pMenuBar; }
+    QLabel* CaptionBar() const { return m_pCaptionBar; }
     bool IsEnded() const { return m_bEnded; }
 
     // What the window hands over.
@@ -45,6 +49,10 @@ public:
     void OnEscapeKey();
     void OnCloseBox();
     void OnContextMenu(const QPoint& globalPos);
+    // Keys of the menu bar, before any control sees them: F10 starts its keyboard navigation,
+    // Alt with a letter opens the menu whose title starts with it and is never typed. True when
+    // the key was taken.
+    bool OnMenuKey(const QKeyEvent& event);
     // A repaint, coalesced and delivered as WM_PAINT by the next pass of the event loop.
     void RequestPaint();
     void DeliverPaint();
@@ -123,6 +131,8 @@ private:
     QWidget* m_pClient = nullptr;
     std::map<int, Item> m_items;
     std::vector<QWidget*> m_tabStops;  // template order
+    QMenuBar* m_pMenuBar = nullptr;
+    QLabel* m_pCaptionBar = nullptr;  // a title bar of the window's own, when it has one
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pStatusLabel = nullptr;
     int m_nStatusId = 0;

@@ -1,5 +1,6 @@
 #include "platform/scripted/ScriptedToolkit.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <strings.h>
 
@@ -204,6 +205,11 @@ int ScriptedToolkit::RunModal(CDialog& dialog, CWnd*) {
     bool escaped = false;
     while (!window->m_ended) {
         if (DispatchOne()) continue;
+        // A person waits for what the script has them do later.
+        if (!m_timed.empty()) {
+            m_nowMs = std::max(m_nowMs, m_timed.begin()->first);
+            continue;
+        }
         // The script is over but the dialog is still up: a person would press Escape.
         if (!escaped) {
             escaped = true;
@@ -220,7 +226,18 @@ int ScriptedToolkit::RunModal(CDialog& dialog, CWnd*) {
     return window->m_result;
 }
 
+void ScriptedToolkit::ReleaseDue() {
+    while (!m_timed.empty() && m_timed.begin()->first <= m_nowMs) {
+        auto action = std::move(m_timed.begin()->second);
+        m_timed.erase(m_timed.begin());
+        action();
+    }
+}
+
+void ScriptedToolkit::At(std::uint64_t atMs, std::function<void()> action) { m_timed.emplace(atMs, std::move(action)); }
+
 bool ScriptedToolkit::DispatchOne() {
+    ReleaseDue();
     ScriptedWindow* top = Topmost();
     if (!top) return false;
     if (!m_events.empty()) {
@@ -246,6 +263,17 @@ bool ScriptedToolkit::PumpOneMessage() {
     return false;
 }
 
+bool ScriptedToolkit::PumpOneMessageWithin(UINT maxWaitMs) {
+    if (PumpOneMessage()) return true;
+    const std::uint64_t until = m_nowMs + maxWaitMs;
+    if (!m_timed.empty() && m_timed.begin()->first <= until) {
+        m_nowMs = std::max(m_nowMs, m_timed.begin()->first);
+        return PumpOneMessage();
+    }
+    m_nowMs = until;
+    return false;
+}
+
 int ScriptedToolkit::MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
     int answer;
     if (!m_answers.empty()) {
@@ -259,7 +287,7 @@ int ScriptedToolkit::MessageBox(CWnd* owner, const std::string& text, const std:
         ownerTemplate = static_cast<int>(dlg->GetTemplateId());
     else if (Topmost())
         ownerTemplate = Topmost()->TemplateId();
-    m_boxes.push_back({text, caption, type, answer, ownerTemplate});
+    m_boxes.push_back({text, caption, type, answer, ownerTemplate, m_nowMs});
     if (ScriptedWindow* top = Topmost()) top->m_timeline.push_back("box:" + text);
     return answer;
 }
@@ -319,6 +347,7 @@ void ScriptedToolkit::DoubleClick(int id, int index) {
 
 void ScriptedToolkit::PressEnter() {
     Queue([](ScriptedWindow& w) {
+        if (!w.m_dialog.TakesDialogKeys()) return;  // the focused control does nothing with it
         int def = w.Template().DefaultButton();
         if (def != 0) {
             if (w.IsItemEnabled(def)) w.Notify(def, BN_CLICKED);
@@ -329,7 +358,9 @@ void ScriptedToolkit::PressEnter() {
 }
 
 void ScriptedToolkit::PressEscape() {
-    Queue([](ScriptedWindow& w) { w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    Queue([](ScriptedWindow& w) {
+        if (w.m_dialog.TakesDialogKeys()) w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
 }
 
 void ScriptedToolkit::CloseBox() {

@@ -30,6 +30,7 @@ struct ScriptedBox {
     UINT type;
     int answer;
     int ownerTemplate;  // template of the window that owns the box, 0 for none
+    std::uint64_t atMs = 0;  // the scripted clock when it came up
 };
 
 struct ScriptedAlert {
@@ -169,6 +170,9 @@ public:
     int RunModal(CDialog& dialog, CWnd* owner) override;
     int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) override;
     bool PumpOneMessage() override;
+    // With nothing queued, the scripted clock moves on to the next timed action or by maxWaitMs.
+    bool PumpOneMessageWithin(UINT maxWaitMs) override;
+    std::uint64_t TickCount() override { return m_nowMs; }
     HICON LoadIcon(int resourceId) override;
     int GetSystemMetrics(int index) override;
 
@@ -189,6 +193,13 @@ public:
     // Runs code at its turn, with the topmost window (null when none).
     void Do(std::function<void(ScriptedWindow*)> action);
     size_t PendingEvents() const { return m_events.size(); }
+
+    // Scripted time: it passes only in waits for events, or when a test (or a scripted network
+    // standing for a slow query) moves it on.
+    void AdvanceClock(std::uint64_t ms) { m_nowMs += ms; }
+    // action runs once the clock has reached atMs, as a person acting at that moment; it usually
+    // queues what the person does (a click, a key).
+    void At(std::uint64_t atMs, std::function<void()> action);
 
     // Every run of template templateId is answered, as soon as it opens, by a click on control id —
     // as a person closes a notice without touching what else is queued.
@@ -219,8 +230,12 @@ private:
     void Queue(Event event) { m_events.push_back(std::move(event)); }
     // One queued event, or else a pending paint, to the topmost window; false when there was none.
     bool DispatchOne();
+    // Runs the timed actions whose moment has come.
+    void ReleaseDue();
 
     std::deque<Event> m_events;
+    std::multimap<std::uint64_t, std::function<void()>> m_timed;
+    std::uint64_t m_nowMs = 0;
     std::deque<int> m_answers;
     std::map<int, int> m_clickOnOpen;
     std::vector<ScriptedBox> m_boxes;

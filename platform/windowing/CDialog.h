@@ -2,6 +2,7 @@
 // A modal dialog built from a template. IDOK and IDCANCEL that the map does not take reach OnOK and
 // OnCancel; Escape and the close box reach OnCancel.
 #include "platform/windowing/CWnd.h"
+#include "platform/windowing/Messages.h"
 
 class CDialog : public CWnd {
 public:
@@ -11,6 +12,10 @@ public:
     virtual BOOL OnInitDialog();
     void EndDialog(int result);
     UINT GetTemplateId() const { return m_nIDTemplate; }
+    // Escape and Enter get the dialog's keyboard handling (Cancel, the default button) only while
+    // none of its handlers but the timer's runs: keys dispatched at a dispatch point inside a
+    // handler reach the focused control alone, as with a bare message pump.
+    bool TakesDialogKeys() const { return !IsHandling(WM_TIMER); }
 
 protected:
     virtual void OnOK();

@@ -42,6 +42,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+bool CWnd::IsHandling(UINT ignored) const {
+    return std::any_of(m_messages.begin(), m_messages.end(), [ignored](const CurrentMessage& m) { return m.message != ignored; });
+}
+
 void CWnd::ReportEscapedException(const char* text) { AfxMessageBox(text, MB_OK); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -26,6 +26,8 @@ public:
 
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     bool IsInTransfer() const { return m_nTransferDepth > 0; }
+    // Whether a handler of a message other than ignored is running in this window now.
+    bool IsHandling(UINT ignored) const;
 
     CWnd* GetDlgItem(int id) const;
     BOOL EnableWindow(BOOL enable = TRUE);

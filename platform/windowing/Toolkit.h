@@ -83,6 +83,10 @@ public:
     virtual int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) = 0;
     // Dispatches at most one pending event; true when one was dispatched.
     virtual bool PumpOneMessage() = 0;
+    // The same, but when nothing is pending it first waits up to maxWaitMs for an event to arrive.
+    virtual bool PumpOneMessageWithin(UINT maxWaitMs) = 0;
+    // Milliseconds on a clock that never goes back, for waits measured between events.
+    virtual std::uint64_t TickCount() = 0;
     virtual HICON LoadIcon(int resourceId) = 0;
     virtual int GetSystemMetrics(int index) = 0;
 };

@@ -105,7 +105,7 @@ TEST_F(EndToEnd, PollingFindsAServerThatAnswersLateAndAsks) {
     late.every = 3;  // the third query is the first it answers
     CSimRunner server(late);
     ASSERT_TRUE(server.IsOpen()) << server.Error();
-    // Nothing listens on 127.0.41.3: the host refuses the port and the query ends at once.
+    // Nothing listens on 127.0.41.3: the host refuses the port, and the entry waits out its slot.
     WriteAddressFile(AddressLine(0, "127.0.41.3", "0=Nobody home") + AddressLine(1, "127.0.41.4", "1=Late riser"));
     bool sawNotice = false, sawPrompt = false;
     RunMainWindow([&](QtWindowHost& host) {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "app/ServerFinderDlg.h"
 #include "polling/PollingProgress.h"
-#include "query/BlockingSocketException.h"
-#include "platform/socket/Winsock.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
@@ -192,14 +191,13 @@ TEST_F(PollingEdgeTest, FewerThanOnePassEndsAtOnceWithTheWarning) {
     EXPECT_EQ(m_toolkit.Boxes()[0].text, "Number of tries exceeded\nNo Server Found");
 }
 
-TEST_F(PollingEdgeTest, ASocketErrorRestoresTheIdleWindowThenReachesTheDispatch) {
+// A socket failure no longer ends a run (the run tests show it in the status line); a failure of
+// another kind still does, and leaves the window idle before its box comes up.
+TEST_F(PollingEdgeTest, AnUnexpectedFailureRestoresTheIdleWindowThenReachesTheDispatch) {
     WriteAddressFile(Line(0) + Line(1));
     ScriptedNetwork net;
     net.reply = [](const CString&, int n) -> CString {
-        if (n == 2) {
-            ws::WSASetLastError(10040);
-            throw CBlockingSocketException("ReceiveDatagram");
-        }
+        if (n == 2) throw std::runtime_error("No network has been set up for the server checks.");
         return CString("NULL");
     };
     CServerFinderDlg dlg;
@@ -212,14 +210,15 @@ TEST_F(PollingEdgeTest, ASocketErrorRestoresTheIdleWindowThenReachesTheDispatch)
     EXPECT_FALSE(w->Item(IDC_CANCEL_POLLING).enabled);
     EXPECT_EQ(w->Item(IDC_PROGRESS).pos, 0);
     EXPECT_EQ(dlg.m_nProgress, 0);
+    EXPECT_FALSE(dlg.IsPolling());
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
-    EXPECT_EQ(m_toolkit.Boxes()[0].text, "ReceiveDatagram error #10040");
+    EXPECT_EQ(m_toolkit.Boxes()[0].text, "No network has been set up for the server checks.");
     EXPECT_EQ(net.queried.size(), 2u);
     // The box came after the window was idle again.
     const auto& t = w->Timeline();
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(t[t.size() - 2], "enable 1024:0");
-    EXPECT_EQ(t.back(), "box:ReceiveDatagram error #10040");
+    EXPECT_EQ(t.back(), "box:No network has been set up for the server checks.");
 }
 
 TEST_F(PollingEdgeTest, CheckBoxDisablesTheListAndUncheckingDoesNotStopARun) {

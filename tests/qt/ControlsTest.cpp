@@ -351,6 +351,33 @@ TEST_F(ListBoxTest, UserClicksNotify) {
     EXPECT_EQ(selectionAtDoubleClick, std::vector<int>{2});
 }
 
+// With nothing selected, Home, Up and Down select the first item (and say so); with a selection
+// the keys move on from it.
+TEST_F(ListBoxTest, KeysWithNothingSelectedStartAtTheFirstItem) {
+    struct Case {
+        Qt::Key key;
+        int firstSelection;
+    };
+    for (const Case& c : {Case{Qt::Key_Home, 0}, Case{Qt::Key_Down, 0}, Case{Qt::Key_Up, 0}, Case{Qt::Key_End, 2}}) {
+        SCOPED_TRACE(c.key);
+        CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+        RunWithScript(dialog, [&](CRecordingDlg& d) {
+            QtWindowHost& host = d.Host();
+            for (const char* text : {"127.0.0.1 one", "127.0.0.2 two", "127.0.0.3 three"}) host.ListAddString(IDC_ADDRESS_LIST, text);
+            auto* list = Item<QListWidget>(d, IDC_ADDRESS_LIST);
+            list->setFocus();
+            QTest::keyClick(list, c.key);
+            EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), c.firstSelection);
+            EXPECT_EQ(d.CountCommand(IDC_ADDRESS_LIST, LBN_SELCHANGE), 1);
+            QTest::keyClick(list, Qt::Key_Up);
+            EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), std::max(0, c.firstSelection - 1));
+            QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), std::max(0, c.firstSelection - 1) + 1);
+            d.EndDialog(IDOK);
+        });
+    }
+}
+
 using TextTest = QtWindowTest;
 
 // Every byte but zero goes into a control and comes back unchanged; typed Latin-1 comes back as its byte.

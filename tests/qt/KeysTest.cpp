@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -175,6 +176,58 @@ TEST_F(KeysTest, SystemMenuItemsOnTheContextMenu) {
         d.EndDialog(IDOK);
     });
     EXPECT_EQ(code, IDOK);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu bar from the keyboard: Alt alone and F10 highlight the first menu without opening it;
+// Left and Right move, Down opens, Escape leaves; Alt with a menu's letter opens that menu, and
+// Alt with any letter never types it.
+TEST_F(KeysTest, MenuBarByKeyboard) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        QMenuBar* bar = d.Host().MenuBar();
+        ASSERT_NE(bar, nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(d.Host().ItemWidget(IDC_ADDRESS_EDIT));
+        edit->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        const QList<QAction*> menus = bar->actions();
+        ASSERT_EQ(menus.size(), 2);
+
+        for (const char* way : {"F10", "Alt"}) {
+            SCOPED_TRACE(way);
+            if (std::string(way) == "Alt") {
+                QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(edit, Qt::Key_Alt, Qt::NoModifier);
+            } else {
+                QTest::keyClick(edit, Qt::Key_F10);
+            }
+            EXPECT_EQ(bar->activeAction(), menus[0]);
+            EXPECT_TRUE(bar->hasFocus());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "highlighted, not opened";
+            QTest::keyClick(bar, Qt::Key_Right);
+            EXPECT_EQ(bar->activeAction(), menus[1]);
+            QTest::keyClick(bar, Qt::Key_Down);
+            EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == menus[1]->menu(); }));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+            QTest::keyClick(bar, Qt::Key_Escape);
+            EXPECT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+            EXPECT_EQ(bar->activeAction(), nullptr);
+            EXPECT_FALSE(d.Host().IsEnded()) << "Escape left the menu bar only";
+        }
+
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == menus[0]->menu(); }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(edit->text(), "");
+        d.EndDialog(IDOK);
+    });
 }
 
 }  // namespace

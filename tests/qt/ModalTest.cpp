@@ -100,20 +100,28 @@ TEST_F(ModalTest, NestedModalDialog) {
 }
 
 // A handler that pumps events itself (a polling loop) keeps the window alive: ticks arrive, and
-// Escape ends the dialog, whose loop returns once the handler is done.
+// Escape and Enter reach the focused control only, so the dialog stays up until the handler is
+// done; afterwards Escape ends it.
 TEST_F(ModalTest, PumpLoopInsideClickHandler) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
     int ticksDuringLoop = 0;
-    bool endedInsideLoop = false;
+    bool endedInsideLoop = true;
     dialog.m_onInit = [](CRecordingDlg& d) { d.SetTimer(1, 10); };
     dialog.m_onCommand = [&](int id, WORD code) {
         if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
         const int ticksBefore = dialog.Count(WM_TIMER);
+        bool keysSent = false;
         QTimer::singleShot(100, dialog.Host().Window(), [&] {
-            QTest::keyClick(dialog.Host().ItemWidget(IDC_ADDRESS_EDIT), Qt::Key_Escape);
+            QWidget* edit = dialog.Host().ItemWidget(IDC_ADDRESS_EDIT);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QTest::keyClick(edit, Qt::Key_Return);
+            keysSent = true;
         });
         const QDeadlineTimer deadline(5000);
-        while (!dialog.Host().IsEnded() && !deadline.hasExpired()) PumpOneMessage();
+        while (!keysSent && !deadline.hasExpired()) PumpOneMessage();
+        const QDeadlineTimer settle(200);
+        while (!settle.hasExpired()) PumpOneMessage();
         endedInsideLoop = dialog.Host().IsEnded();
         ticksDuringLoop = dialog.Count(WM_TIMER) - ticksBefore;
         dialog.GetDlgItem(IDC_HOST)->SetWindowText("after the loop");
@@ -121,10 +129,13 @@ TEST_F(ModalTest, PumpLoopInsideClickHandler) {
     };
     const int code = RunWithScript(dialog, [](CRecordingDlg& d) {
         QTest::mouseClick(d.Host().ItemWidget(IDC_PING_SERVER), Qt::LeftButton);
+        QTest::keyClick(d.Host().ItemWidget(IDC_ADDRESS_EDIT), Qt::Key_Escape);
     });
     EXPECT_EQ(code, IDCANCEL);
-    EXPECT_TRUE(endedInsideLoop);
+    EXPECT_FALSE(endedInsideLoop);
     EXPECT_GT(ticksDuringLoop, 0);
+    // Enter inside the loop did not click Ping Server a second time.
+    EXPECT_EQ(dialog.CountCommand(IDC_PING_SERVER, BN_CLICKED), 1);
 }
 
 // The pump dispatches what is pending and says so; with nothing pending it returns at once.

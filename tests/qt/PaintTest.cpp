@@ -2,7 +2,9 @@
 // never a control repainting itself.
 #include <QApplication>
 #include <QExposeEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QMenu>
 #include <QWindow>
 #include <QTest>
@@ -228,6 +230,40 @@ TEST_F(PaintTest, PaintContextAndIconMetrics) {
         const QList<QSize> sizes = host.Window()->windowIcon().availableSizes();
         EXPECT_TRUE(sizes.contains(QSize(32, 32)));
         EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+        d.EndDialog(IDOK);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The status text tells of a wait that blocks the event loop (a status query), so it is on
+// screen before the call that sets it returns, not at the next pass of the loop.
+TEST_F(PaintTest, StatusTextIsPaintedBeforeTheLoopRunsAgain) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    dialog.m_onInit = [](CRecordingDlg& d) { d.Host().CreateStatusLine(1, 0, RECT{}); };
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        ASSERT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= 1; }));
+        QTest::qWait(20);
+        auto* label = d.Host().StatusLine()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        PaintCounter counter;
+        label->installEventFilter(&counter);
+        d.Host().SetStatusText("Looking for KRL Server at: 127.0.0.1");
+        EXPECT_GE(counter.paints, 1) << "painted only when the loop runs again";
+        EXPECT_EQ(label->text(), "Looking for KRL Server at: 127.0.0.1");
         d.EndDialog(IDOK);
     });
 }

@@ -4,22 +4,13 @@
 # Usage: window-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+TOOLS="Xvfb xdotool import"
+. "$(dirname "$0")/virtual-display.sh"
 
 printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' 127.0.44.1 '' '0=Under Xvfb' >"$work/address.ini"
 "$sim" --address 127.0.44.1 --host "Xvfb Host" --track Monza >"$work/sim.log" 2>&1 & pids+=($!)
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
+start_display 90
 
 (cd "$work" && exec "$pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
 window=
