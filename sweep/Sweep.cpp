@@ -102,6 +102,7 @@ struct CSweep::Loop {
 
     void FailWithErrno(size_t s, const char* what, int error) {
         slots[s].result.systemRefused = IsSystemRefusal(error) && std::string(what) == "socket";
+        if (error == ECONNREFUSED) return Fail(s, SweepStatus::Refused, "the port refused the query");
         Fail(s, StatusOfError(error), std::string(what) + ": " + ErrorText(error));
     }
 
