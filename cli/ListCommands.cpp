@@ -43,6 +43,8 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
         note("selecting it gives " + Quoted(address));
     else if (const ws::u_long a = ws::inet_addr(address.c_str()); a == ws::INADDR_NONE || a == ws::INADDR_ANY)
         note(Quoted(address) + " is not an IPv4 address the window can query");
+    if (e.descriptionWindow.Find('\n') >= 0 || e.descriptionWindow.Find('\r') >= 0)
+        note("the description window runs past its line, so the window shows the next line's characters too");
     if (e.descriptionWindow.GetLength() < kDescriptionWindow)
         note("the description is cut by the end of the text");
     if (all.indexPosition >= 0) {
@@ -79,7 +81,7 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
         o["description"] = nullptr;
         if (e.verdict == EntryVerdict::Listed) {
             o["address"] = Latin1ToUtf8(AddressFromEntry(e.entry).str());
-            o["description"] = Latin1ToUtf8(TrimmedRight(e.descriptionWindow.str()));
+            o["description"] = Latin1ToUtf8(DescriptionText(e.descriptionWindow).str());
         }
         const std::string reason = Reason(e, explained, bytes, text.GetLength());
         o["reason"] = reason.empty() ? json() : json(Latin1ToUtf8(reason));

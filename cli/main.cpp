@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
     remove->add_option("--file", file, "the address file");
     remove->add_option("N", number, "the entry number")->required()->check(Between(0, 19, "an entry number from 0 to 19"));
 
+    // Without this, a misspelt command reads as a missing one.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->get_name() == argv[1];
+        if (!known) {
+            std::cerr << "pitlark-cli: unknown command \"" << argv[1] << "\" (query, poll, list, add or remove)\n";
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
