@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+  libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 
