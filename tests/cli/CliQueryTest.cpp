@@ -266,6 +266,17 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
     }
 }
 
+TEST(CliAddresses, Ipv6InBracketsWithAPort) {
+    const CliRun run = RunCli({"query", "--jsonl", "--timeout", "0.3", "[::1]:7001"});
+    ASSERT_EQ(run.status, 1) << run.err;  // nothing listens there
+    const json o = json::parse(run.out);
+    if (o["status"] == "error") GTEST_SKIP() << "no IPv6 loopback here: " << o["error"];
+    EXPECT_EQ(o["address"], "[::1]:7001");
+    EXPECT_EQ(o["ip"], "::1");
+    EXPECT_EQ(o["port"], 7001);
+    EXPECT_EQ(o["status"], "refused");
+}
+
 TEST(CliHelp, HelpAndVersionOnStandardOutput) {
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.status, 0);
