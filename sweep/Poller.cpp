@@ -154,11 +154,15 @@ void CDatagramSocket::Close() {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-void EnsureDescriptorRoom(int count) {
+int EnsureDescriptorRoom(int count) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= static_cast<rlim_t>(count)) return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > static_cast<rlim_t>(count)
-                         ? static_cast<rlim_t>(count)
-                         : limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return count;
+    if (limit.rlim_cur < static_cast<rlim_t>(count)) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > static_cast<rlim_t>(count)
+                             ? static_cast<rlim_t>(count)
+                             : limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur > static_cast<rlim_t>(count) ? count : static_cast<int>(limit.rlim_cur);
 }

@@ -1,5 +1,6 @@
 #include "sweep/Sweep.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -64,8 +65,11 @@ struct CSweep::Loop {
     explicit Loop(SweepOptions o) : options(std::move(o)) {
         if (options.concurrency < 1) options.concurrency = 1;
         if (options.retries < 0) options.retries = 0;
+        // Room for the descriptors the process holds besides, or queries would fail for want of them.
+        constexpr int kOtherDescriptors = 64;
+        const int room = EnsureDescriptorRoom(options.concurrency + kOtherDescriptors) - kOtherDescriptors;
+        options.concurrency = std::max(1, std::min(options.concurrency, room));
         slots.resize(static_cast<size_t>(options.concurrency));
-        EnsureDescriptorRoom(options.concurrency + 64);
     }
 
     CEchoSocket* Echo(bool ipv6, std::string& reason) {
