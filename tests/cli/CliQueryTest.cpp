@@ -266,6 +266,17 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
     }
 }
 
+TEST(CliSystem, ExitThreeWhenTheSystemGivesNoSockets) {
+    // Standard input, output and error take three descriptors; the event loop two more: with four
+    // there is no event loop, with five no socket.
+    for (int limit : {4, 5}) {
+        SCOPED_TRACE(limit);
+        const CliRun run = RunCli({"query", "--timeout", "0.2", "127.12.6.1"}, {}, std::chrono::seconds(10), {}, limit);
+        EXPECT_EQ(run.status, 3) << run.err;
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    }
+}
+
 TEST(CliAddresses, Ipv6InBracketsWithAPort) {
     const CliRun run = RunCli({"query", "--jsonl", "--timeout", "0.3", "[::1]:7001"});
     ASSERT_EQ(run.status, 1) << run.err;  // nothing listens there

@@ -13,5 +13,7 @@ struct CliRun {
     std::vector<std::string> ErrLines() const;
 };
 
+// descriptorLimit, when above 0, is the run's limit of open descriptors (soft and hard).
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {},
-              std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {});
+              std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {},
+              int descriptorLimit = 0);
