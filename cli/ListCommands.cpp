@@ -151,9 +151,13 @@ int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostrea
 }
 
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
-               const std::string& description, std::ostream& out, std::ostream& err) {
+               const std::string& text, std::ostream& out, std::ostream& err) {
     const std::string path = *ChooseAddressFile(file, true);
-    std::string bytes, error;
+    std::string bytes, error, description;
+    if (!Utf8ToLatin1(text, description, error)) {
+        err << "pitlark-cli: the description " << error << "\n";
+        return 2;
+    }
     bool missing = false;
     if (!ReadAddressFile(path, bytes, error, &missing) && !missing) {
         err << "pitlark-cli: " << error << "\n";

@@ -138,6 +138,8 @@ TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
         {"an entry that is taken", two, {"add", "--entry", "1", "10.0.0.3", "x"}, "taken"},
         {"past the first 4096 bytes", nearlyFull, {"add", "10.0.0.3", "x"}, "4096"},
         {"removing a missing entry", two, {"remove", "5"}, "no entry 5"},
+        {"a character the window cannot show", two, {"add", "10.0.0.3", "5 \xe2\x82\xac a lap"}, "Latin-1"},
+        {"a description that is not UTF-8", two, {"add", "10.0.0.3", "Caf\xe9"}, "UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +156,13 @@ TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
     Put(two);
     ASSERT_EQ(Cli({"add", "--entry", "12", "10.0.0.12", "seventeen chars."}).status, 0);
     EXPECT_EQ(Window()[12], "10.0.0.12 12=seventeen chars. ");
+}
+
+TEST_F(CliAddressFile, TheDescriptionGoesInAsTheLatin1TheWindowShows) {
+    ASSERT_EQ(Cli({"add", "10.0.0.1", "Caf\xc3\xa9 \xc2\xbd-time"}).status, 0);
+    EXPECT_EQ(Window()[0].str(), "10.0.0.1 0=Caf\xe9 \xbd-time       ");
+    const json x = json::parse(Cli({"list", "--json"}).out);
+    EXPECT_EQ(x["entries"][0]["description"], "0=Caf\u00e9 \u00bd-time");
 }
 
 TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
