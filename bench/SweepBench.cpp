@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -17,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "sweep/Sweep.h"
 
 extern char** environ;
 
@@ -128,12 +131,25 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::string> bare = {BARE_SWEEP, timeoutMs, "256"};
 
+    // The engine alone, in this process, for the refused ports: no process start in the figure.
+    std::vector<Endpoint> refusedTargets;
+    for (int i = 0; i < 20; ++i) refusedTargets.push_back(Ipv4Endpoint(htonl((127u << 24) | (13u << 16) | (1u << 8) | i)));
+    std::vector<double> engineRefused;
     Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare;
     for (int r = 0; r < repetitions; ++r) {
         silentCli.Add(Run(cli("0"), silent20));
         silentBare.Add(Run(bare, silent20));
         refusedCli.Add(Run(cli("0"), refused20));
         refusedBare.Add(Run(bare, refused20));
+        {
+            SweepOptions o;
+            o.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
+            o.retries = 0;
+            CSweep sweep(o);
+            const Clock::time_point start = Clock::now();
+            sweep.Run(refusedTargets, [](const SweepResult&) {});
+            engineRefused.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
         const Outcome up = Run(cli("0"), answering4096);
         if (up.status != 0) std::printf("4096 answering: pitlark-cli exit status %d\n", up.status);
         upCli.Add(up);
@@ -146,7 +162,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", repetitions, timeout);
     Report("20 silent, no retries", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
+    std::printf("%-24s pitlark-cli against the timeout itself: %.4fx\n", "", Median(silentCli.seconds) / timeout);
     Report("20 refused ports", refusedCli, refusedBare, "pitlark-cli under 10 ms");
+    std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", upCli, upBare, "within 1.5x");
     return 0;
 }
