@@ -36,6 +36,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
+        close_range(3, ~0u, 0);  // what the test runner left open would count against a limit
         if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
         if (descriptorLimit > 0) {
             const rlimit limit{static_cast<rlim_t>(descriptorLimit), static_cast<rlim_t>(descriptorLimit)};
