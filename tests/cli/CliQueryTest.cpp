@@ -267,6 +267,9 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
 }
 
 TEST(CliSystem, ExitThreeWhenTheSystemGivesNoSockets) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own, so a limit of five tells nothing";
+#endif
     // Standard input, output and error take three descriptors; the event loop two more: with four
     // there is no event loop, with five no socket.
     for (int limit : {4, 5}) {
