@@ -225,6 +225,23 @@ TEST_F(CliQuery, PollEndsAtThePassInWhichAServerAnswers) {
     ASSERT_TRUE(m_servers.back()->WaitForQueries(4, std::chrono::seconds(2)));  // two passes of two sends
 }
 
+TEST_F(CliQuery, WatchRepeatsUntilInterruptedAndCtrlCEndsALongWait) {
+    Serve("127.12.7.1");
+    const CliRun watch = RunCli({"query", "--watch", "0.1", "--jsonl", "--timeout", "0.2", "127.12.7.1"}, {},
+                                std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(700));
+    EXPECT_EQ(watch.status, 0) << watch.err;
+    EXPECT_GE(std::count(watch.out.begin(), watch.out.end(), '\n'), 3) << watch.out;
+    EXPECT_EQ(watch.out.find("silent"), std::string::npos);
+
+    ServeSilent("127.12.7.2");
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun waiting = RunCli({"query", "--timeout", "30", "127.12.7.2"}, {}, std::chrono::seconds(10), {}, 0,
+                                  std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(waiting.status, 130);
+    EXPECT_EQ(waiting.ErrLines(), (std::vector<std::string>{"pitlark-cli: interrupted"}));
+}
+
 TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
     const std::string empty = Write("empty.ini", "");
     const std::string folder = m_dir.string();

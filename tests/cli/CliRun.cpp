@@ -22,7 +22,7 @@ std::vector<std::string> CliRun::ErrLines() const {
 }
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input, std::chrono::milliseconds bound,
-              const std::string& workingDir, int descriptorLimit) {
+              const std::string& workingDir, int descriptorLimit, std::chrono::milliseconds interruptAfter) {
     CliRun run;
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return run;
@@ -58,14 +58,27 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     signal(SIGPIPE, SIG_IGN);
     [[maybe_unused]] ssize_t w = write(in[1], input.data(), input.size());
     close(in[1]);
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + bound;
+    bool interrupted = interruptAfter.count() <= 0;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+        int wait = static_cast<int>(left.count());
+        if (!interrupted) {
+            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(started + interruptAfter -
+                                                                                     std::chrono::steady_clock::now());
+            if (until.count() <= 0) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            } else {
+                wait = std::min(wait, static_cast<int>(until.count()));
+            }
+        }
+        if (poll(fds, 2, wait) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];

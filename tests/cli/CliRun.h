@@ -13,7 +13,8 @@ struct CliRun {
     std::vector<std::string> ErrLines() const;
 };
 
-// descriptorLimit, when above 0, is the run's limit of open descriptors (soft and hard).
+// descriptorLimit, when above 0, is the run's limit of open descriptors (soft and hard);
+// interruptAfter, when above 0, sends SIGINT that long after the start, as Ctrl-C does.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {},
               std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {},
-              int descriptorLimit = 0);
+              int descriptorLimit = 0, std::chrono::milliseconds interruptAfter = {});
