@@ -15,7 +15,8 @@ std::vector<std::string> CliRun::ErrLines() const {
     while (start < err.size()) {
         const size_t end = err.find('\n', start);
         lines.push_back(err.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return lines;
@@ -25,19 +26,22 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
               const std::string& workingDir, int descriptorLimit, std::chrono::milliseconds interruptAfter) {
     CliRun run;
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return run;
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
+        return run;
     std::vector<std::string> argv0 = {PITLARK_CLI};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : argv0) argv.push_back(a.data());
+    for (std::string& a : argv0)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        close_range(3, ~0u, 0);  // what the test runner left open would count against a limit
-        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+        close_range(3, ~0u, 0); // what the test runner left open would count against a limit
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0)
+            _exit(126);
         if (descriptorLimit > 0) {
             const rlimit limit{static_cast<rlim_t>(descriptorLimit), static_cast<rlim_t>(descriptorLimit)};
             setrlimit(RLIMIT_NOFILE, &limit);
@@ -65,12 +69,14 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     std::string* into[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
         int wait = static_cast<int>(left.count());
         if (!interrupted) {
-            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(started + interruptAfter -
-                                                                                     std::chrono::steady_clock::now());
+            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(
+                started + interruptAfter - std::chrono::steady_clock::now());
             if (until.count() <= 0) {
                 kill(pid, SIGINT);
                 interrupted = true;
@@ -78,9 +84,11 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
                 wait = std::min(wait, static_cast<int>(until.count()));
             }
         }
-        if (poll(fds, 2, wait) <= 0) continue;
+        if (poll(fds, 2, wait) <= 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
             char buffer[4096];
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
@@ -93,7 +101,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
         }
     }
     for (pollfd& p : fds)
-        if (p.fd >= 0) close(p.fd);
+        if (p.fd >= 0)
+            close(p.fd);
     int status = 0;
     if (open > 0) {
         kill(pid, SIGKILL);

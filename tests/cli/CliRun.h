@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CliRun {
-    int status = -1;  // the exit status; -1 when it did not end by itself in time
+    int status = -1; // the exit status; -1 when it did not end by itself in time
     std::string out;
     std::string err;
     // The lines of err; a command's error is exactly one.

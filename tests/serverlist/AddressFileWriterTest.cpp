@@ -24,7 +24,8 @@ TEST(AddressFileWriter, TheLineHoldsItsWindowsWhereTheReaderLooks) {
             const size_t key = EntryKey(n).str().size();
             const size_t address = key + 13, description = address + 17 + (longLayout ? 109 : 36);
             EXPECT_EQ(line.substr(address, 17), "10.0.0.7         ");
-            EXPECT_EQ(line.substr(description, 20), (std::to_string(n) + "=Club").append(20 - 2 - (n > 9) - 4, ' '));
+            EXPECT_EQ(line.substr(description, 20),
+                      (std::to_string(n) + "=Club").append(20 - 2 - (n > 9) - 4, ' '));
             EXPECT_EQ(line.size(), description + 20 + 2);
         }
     }
@@ -47,15 +48,16 @@ TEST(AddressFileWriter, AddThenRemoveGivesTheFileBack) {
 
 TEST(AddressFileWriter, RefusesWhatWouldChangeAnotherEntry) {
     // "entry1" stands inside "entry10": the window reads entry 1 from that key.
-    const std::string tens = EntryLine(0, "10.0.0.1", "Zero", false, "\n") + EntryLine(10, "10.0.0.10", "Ten", false, "\n");
+    const std::string tens =
+        EntryLine(0, "10.0.0.1", "Zero", false, "\n") + EntryLine(10, "10.0.0.10", "Ten", false, "\n");
     const AddressFileEdit inside = RemoveAddressEntry(tens, 1);
     EXPECT_FALSE(inside.ok);
     EXPECT_NE(inside.error.find("longer key"), std::string::npos) << inside.error;
-    EXPECT_FALSE(AddAddressEntry(tens, true, "10.0.0.2", "One", 1).ok);  // taken, as the window sees it
+    EXPECT_FALSE(AddAddressEntry(tens, true, "10.0.0.2", "One", 1).ok); // taken, as the window sees it
 
     // Removing a line that pulls a key from beyond the first 4096 bytes into them.
-    const std::string pulled = EntryLine(0, "10.0.0.1", "Zero", false, "\n") + std::string(4096 - 90, ';') + "\n" +
-                               EntryLine(2, "10.0.0.3", "Two", false, "\n");
+    const std::string pulled = EntryLine(0, "10.0.0.1", "Zero", false, "\n") + std::string(4096 - 90, ';') +
+                               "\n" + EntryLine(2, "10.0.0.3", "Two", false, "\n");
     const AddressFileEdit pull = RemoveAddressEntry(pulled, 0);
     EXPECT_FALSE(pull.ok);
     EXPECT_NE(pull.error.find("entry 2"), std::string::npos) << pull.error;
@@ -64,9 +66,9 @@ TEST(AddressFileWriter, RefusesWhatWouldChangeAnotherEntry) {
 class AtomicWrite : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("pitlark-atomic-" + std::string(::testing::UnitTest::GetInstance()
-                                                                               ->current_test_info()
-                                                                               ->name()));
+        m_dir = fs::temp_directory_path() /
+                ("pitlark-atomic-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -87,7 +89,8 @@ TEST_F(AtomicWrite, ReplacesTheFileKeepingItsPermissionsAndLeavesNoTemporary) {
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(file.string(), "new bytes", error)) << error;
     EXPECT_EQ(Slurp(file), "new bytes");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
@@ -112,4 +115,4 @@ TEST_F(AtomicWrite, AFailureSaysWhatAndLeavesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
-}  // namespace
+} // namespace
