@@ -20,19 +20,27 @@ void ApplyRule(int field, const CString& text, const std::function<void(ReplyFie
 }  // namespace
 
 void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField, const CString&)>& show) {
-    CString work = reply + kFieldSeparator;
-    int field = 0;
-    CString text;
-    for (int pos = 0; pos < kReplyWindow && pos < work.GetLength(); ++pos) {
-        char c = work[pos];
-        if (c != kFieldSeparator) {
-            text += c;
-            continue;
-        }
-        ApplyRule(field, text, show);
-        ++field;
-        text.Empty();
+    const std::vector<CString> fields = SplitReplyFields(reply, kReplyWindow);
+    for (size_t i = 0; i < fields.size(); ++i) ApplyRule(static_cast<int>(i), fields[i], show);
+}
+
+ReplyTexts DecodeReplyTexts(const CString& reply) {
+    ReplyTexts texts;
+    DecodeReplyFields(reply, [&](ReplyField field, const CString& text) { texts[static_cast<size_t>(field)] = text; });
+    return texts;
+}
+
+std::vector<CString> SplitReplyFields(const CString& reply, int limit) {
+    const CString work = reply + kFieldSeparator;
+    const int end = limit < 0 || limit > work.GetLength() ? work.GetLength() : limit;
+    std::vector<CString> fields;
+    int start = 0;
+    for (int pos = 0; pos < end; ++pos) {
+        if (work[pos] != kFieldSeparator) continue;
+        fields.push_back(work.Mid(start, pos - start));
+        start = pos + 1;
     }
+    return fields;
 }
 
 int ReadDecimal(const CString& text) {

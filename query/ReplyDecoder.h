@@ -1,6 +1,8 @@
 #pragma once
 // The status reply's rules: which fields it carries and how each becomes the text of a result field.
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/core/CString.h"
 
@@ -13,6 +15,16 @@ inline constexpr char kFieldSeparator = '\x01';
 // Calls show once for each result field whose reply field has ended within the window, in reply
 // order, with the field's result text (empty when the rule gives nothing).
 void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField, const CString&)>& show);
+
+// The six result texts, indexed by ReplyField, as the window shows them after decoding the reply:
+// empty for a field that has not ended within the window.
+using ReplyTexts = std::array<CString, 6>;
+ReplyTexts DecodeReplyTexts(const CString& reply);
+
+// The reply's fields as the decoder splits them: at each separator, the last one ending at the end
+// of the text. With a limit, only fields that end within the first limit characters (the appended
+// separator counted), as the decoder sees them; without one, every field.
+std::vector<CString> SplitReplyFields(const CString& reply, int limit = -1);
 
 // Reads text as the C library's atoi does (blanks, a sign, digits up to the first non-digit; 0 when
 // none), saturating at the 32-bit range instead of overflowing.

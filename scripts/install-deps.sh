@@ -16,6 +16,7 @@ packages=(
   xdg-utils                        # the desktop's opener, which Help starts
   dbus                             # a private session bus for the notification and install checks
   desktop-file-utils appstream lintian file   # checks of the installed files and the .deb
+  libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

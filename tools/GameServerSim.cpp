@@ -96,6 +96,36 @@ std::string Sender(const ws::sockaddr_in& sa) {
 
 }  // namespace
 
+namespace {
+constexpr int kSmallestPrefix = 16;  // 65536 addresses at most
+}
+
+bool ParseLoopbackRange(const std::string& text, std::uint32_t& first, std::uint32_t& count, std::string& error) {
+    const size_t slash = text.find('/');
+    const std::string base = text.substr(0, slash);
+    const std::string prefix = slash == std::string::npos ? "32" : text.substr(slash + 1);
+    int bits = -1;
+    if (!prefix.empty() && prefix.size() <= 2 && prefix.find_first_not_of("0123456789") == std::string::npos)
+        bits = std::stoi(prefix);
+    const ws::u_long addr = ws::inet_addr(base.c_str());
+    if (addr == ws::INADDR_NONE || bits < kSmallestPrefix || bits > 32)
+        return error = "--range needs a.b.c.d/N with N from 16 to 32", false;
+    const std::uint32_t host = ws::ntohl(addr);
+    if ((host >> 24) != 127) return error = "--range must lie in loopback (127.0.0.0/8)", false;
+    count = std::uint32_t{1} << (32 - bits);
+    first = host & ~(count - 1);
+    return true;
+}
+
+std::string ReplyForAddress(const std::string& reply, const std::string& address) {
+    static const std::string mark = "{address}";
+    std::string out;
+    size_t at = 0;
+    for (size_t hit; (hit = reply.find(mark, at)) != std::string::npos; at = hit + mark.size())
+        out += reply.substr(at, hit - at) + address;
+    return out + reply.substr(at);
+}
+
 std::string BuildSimReply(const SimOptions& o) {
     std::string fields = o.raw ? *o.raw
                                : Join({"KRL", "1", o.host, o.track, "0", o.players, "0", o.raceType, "0", o.session, "0",
@@ -127,10 +157,14 @@ const char* SimUsage() {
            "  --silent           never answer\n"
            "  --every N          answer only every Nth query\n"
            "  --from A           answer from loopback address A instead\n"
+           "  --range A/N        answer on every address of the loopback range A/N (N from 16 to 32)\n"
+           "                     from one process; \"{address}\" in a field or --raw stands for the\n"
+           "                     address answering (the host is \"Pitlark Test Server {address}\")\n"
            "Prints one line per query; stops on SIGINT or SIGTERM.\n";
 }
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
+    bool hostGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -148,7 +182,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::s
         bool ok = true;
         if (a == "--address") ok = value(o.address);
         else if (a == "--port") ok = number(1, 65535, o.port);
-        else if (a == "--host") ok = value(o.host);
+        else if (a == "--host") ok = hostGiven = value(o.host);
+        else if (a == "--range") ok = value(o.range);
         else if (a == "--track") ok = value(o.track);
         else if (a == "--players") ok = value(o.players);
         else if (a == "--race-type") ok = value(o.raceType);
@@ -174,6 +209,12 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::s
     ws::u_long addr;
     if (!IsLoopback(o.address, addr)) return error = "--address must be a loopback address (127.x.y.z)", false;
     if (!o.from.empty() && !IsLoopback(o.from, addr)) return error = "--from must be a loopback address (127.x.y.z)", false;
+    if (!o.range.empty()) {
+        std::uint32_t first = 0, count = 0;
+        if (!ParseLoopbackRange(o.range, first, count, error)) return false;
+        if (!o.from.empty()) return error = "--from does not go with --range", false;
+        if (!hostGiven) o.host += " {address}";
+    }
     return true;
 }
 
@@ -189,7 +230,8 @@ std::string DescribeQuery(const SimQuery& q) {
     return line + " \"" + shown + "\" -> " + q.outcome;
 }
 
-CGameServerSim::CGameServerSim(SimOptions options) : m_options(std::move(options)), m_reply(BuildSimReply(m_options)) {}
+CGameServerSim::CGameServerSim(SimOptions options)
+    : m_options(std::move(options)), m_reply(ReplyForAddress(BuildSimReply(m_options), m_options.address)) {}
 
 CGameServerSim::~CGameServerSim() {
     if (m_hListen) ws::closesocket(m_hListen);

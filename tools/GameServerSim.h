@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in game server: answers the status query on a loopback address with a reply made of fields
 // that its user chooses, and can be made slow, silent, oversized or to answer from another address.
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,7 @@ struct SimOptions {
     bool silent = false;
     int every = 1;  // answer only every Nth query
     std::string from;  // answer from this address instead of the listening one
+    std::string range;  // "127.1.0.0/20": answer on every address of it (CRangeServer)
 };
 
 struct SimQuery {
@@ -39,6 +41,10 @@ struct SimQuery {
 
 // The reply the options describe.
 std::string BuildSimReply(const SimOptions& options);
+// "127.1.0.0/20": the first address (host order) and how many; false with a reason.
+bool ParseLoopbackRange(const std::string& text, std::uint32_t& first, std::uint32_t& count, std::string& error);
+// The reply for one address: every "{address}" in the template replaced by it.
+std::string ReplyForAddress(const std::string& reply, const std::string& address);
 // Command-line form: see the usage text. False with a reason for anything it does not understand.
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
 const char* SimUsage();

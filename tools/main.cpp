@@ -5,6 +5,7 @@
 
 #include "platform/os/StopSignal.h"
 #include "tools/GameServerSim.h"
+#include "tools/RangeServer.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,7 +26,23 @@ int main(int argc, char** argv) {
     }
     InstallStopSignalHandlers();
     int status = 0;
-    {
+    if (!options.range.empty()) {
+        CRangeServer server(options);
+        if (!server.Open(error)) {
+            std::fprintf(stderr, "game-server-sim: %s\n", error.c_str());
+            status = 1;
+        } else {
+            std::printf("game-server-sim: listening on %zu addresses of %s, port %d\n", server.AddressCount(),
+                        options.range.c_str(), options.port);
+            std::fflush(stdout);
+            size_t seen = 0;
+            server.Serve([] { return StopSignalReceived(); }, [&seen](const SimQuery& q) {
+                ++seen;
+                std::printf("%s\n", DescribeQuery(q).c_str());
+            });
+            std::printf("game-server-sim: stopped after %zu queries\n", seen);
+        }
+    } else {
         CGameServerSim server(options);
         if (!server.Open(error)) {
             std::fprintf(stderr, "game-server-sim: %s\n", error.c_str());

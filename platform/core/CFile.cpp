@@ -141,7 +141,9 @@ void CFile::Abort() {
 }
 
 void CFile::Flush() {
-    if (m_hFile != hFileNull) ::fsync(static_cast<int>(m_hFile));
+    if (m_hFile == hFileNull) return;
+    // EINVAL: a pipe or device that keeps nothing to flush.
+    if (::fsync(static_cast<int>(m_hFile)) != 0 && errno != EINVAL) throw CFileException(errno, m_strFileName);
 }
 
 void CFile::Close() {

@@ -54,6 +54,7 @@ public:
     virtual void LockRange(std::uint64_t position, std::uint64_t count);
     virtual void UnlockRange(std::uint64_t position, std::uint64_t count);
     virtual void Abort();
+    // Forces the written bytes to the disk; throws CFileException when that fails.
     virtual void Flush();
     virtual void Close();
     virtual UINT GetBufferPtr(UINT command, UINT count = 0, void** bufferStart = nullptr, void** bufferMax = nullptr);

@@ -1,0 +1,59 @@
+#include "cli/AddressFileAccess.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/CFile.h"
+#include "serverlist/AddressFileLocation.h"
+
+namespace {
+constexpr size_t kLargestFile = 1 << 20; // an address list is a few kilobytes; this is no list
+}
+
+std::optional<std::string> ChooseAddressFile(const std::optional<std::string>& given, bool forWriting) {
+    if (given)
+        return given;
+    const std::vector<std::string> places = AddressFileCandidates();
+    for (const std::string& place : places) {
+        CFile file;
+        if (file.Open(place.c_str(), CFile::modeRead | CFile::typeBinary))
+            return place;
+    }
+    if (forWriting)
+        return places.front();
+    return std::nullopt;
+}
+
+std::string AddressFilePlaces() {
+    std::string text;
+    for (const std::string& place : AddressFileCandidates())
+        text += (text.empty() ? "" : ", ") + place;
+    return text;
+}
+
+bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& error, bool* missing) {
+    std::error_code ec;
+    if (missing)
+        *missing = !std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec);
+    CFile file;
+    CFileException failure;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary, &failure))
+        return error = "cannot open " + path + ": " + std::strerror(failure.m_lOsError), false;
+    try {
+        bytes.clear();
+        char buffer[65536];
+        for (;;) {
+            const UINT n = file.Read(buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            bytes.append(buffer, n);
+            if (bytes.size() > kLargestFile)
+                return error = path + " is larger than 1 MiB: not an address list", false;
+        }
+        file.Close();
+    } catch (const CFileException& e) {
+        return error = "cannot read " + path + ": " + std::strerror(e.m_lOsError), false;
+    }
+    return true;
+}

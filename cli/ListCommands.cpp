@@ -1,0 +1,201 @@
+#include "cli/ListCommands.h"
+
+#include "cli/AddressFileAccess.h"
+#include "cli/Text.h"
+#include "platform/socket/Winsock.h"
+#include "serverlist/AddressFile.h"
+#include "serverlist/AddressFileWriter.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+
+std::string Quoted(const std::string& bytes) {
+    return "\"" + bytes + "\"";
+}
+
+// Why the reader gives no entry for a key, or what is worth knowing about one it lists.
+std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all, const std::string& bytes,
+                   int textLength) {
+    const std::string key = EntryKey(e.number).str();
+    switch (e.verdict) {
+    case EntryVerdict::KeyNotFound:
+        return "key " + Quoted(key) + " not found";
+    case EntryVerdict::KeyBeyondText:
+        if (textLength < kAddressFileLimit && static_cast<size_t>(textLength) < bytes.size())
+            return "key " + Quoted(key) + " lies after the zero byte at position " +
+                   std::to_string(textLength) + ", where the window stops reading";
+        return "key " + Quoted(key) + " lies beyond the first 4096 bytes, which are all the window reads";
+    case EntryVerdict::AddressNotDigit:
+        return "the address window " + Quoted(e.addressWindow.str()) + " does not start with a digit";
+    case EntryVerdict::Listed:
+        break;
+    }
+    std::string notes;
+    const auto note = [&notes](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
+    if (e.insideLongerKey)
+        note("the window finds " + Quoted(key) + " inside a longer key");
+    const std::string address = AddressFromEntry(e.entry).str();
+    CString trimmed = e.addressWindow;
+    trimmed.Trim();
+    if (address.empty())
+        note("selecting it gives no address: its description holds no \"=\"");
+    else if (address != trimmed.str())
+        note("selecting it gives " + Quoted(address));
+    else if (const ws::u_long a = ws::inet_addr(address.c_str()); a == ws::INADDR_NONE || a == ws::INADDR_ANY)
+        note(Quoted(address) + " is not an IPv4 address the window can query");
+    if (e.descriptionWindow.Find('\n') >= 0 || e.descriptionWindow.Find('\r') >= 0)
+        note("the description window runs past its line, so the window shows the next line's characters too");
+    if (e.descriptionWindow.GetLength() < kDescriptionWindow)
+        note("the description is cut by the end of the text");
+    if (all.indexPosition >= 0) {
+        // A line laid out for the short layout keeps its description where "index" no longer looks.
+        const CString shortWindow = AddressTextFromBytes(bytes.data(), textLength)
+                                        .Mid(e.addressStart + kAddressWindow + kShortGap, kDescriptionWindow);
+        CString shortTrimmed = shortWindow;
+        if (!shortTrimmed.Trim().IsEmpty() && DescriptionText(e.descriptionWindow).IsEmpty())
+            note("the \"index\" layout is in force, so the description is read 109 characters after the "
+                 "address, "
+                 "not 36");
+    }
+    return notes;
+}
+} // namespace
+
+json ExplainAddressFile(const std::string& path, const std::string& bytes) {
+    const CString text = AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    const AddressTextExplanation explained = ExplainAddressText(text, bytes);
+    json out;
+    out["file"] = Latin1ToUtf8(path);
+    out["bytes"] = bytes.size();
+    out["text_bytes"] = text.GetLength();
+    out["layout"] = explained.indexPosition >= 0 ? "index" : "short";
+    out["index_line"] =
+        explained.indexPosition >= 0 ? json(LineOfPosition(bytes, explained.indexPosition)) : json();
+    json entries = json::array();
+    for (const EntryExplanation& e : explained.entries) {
+        json o;
+        o["entry"] = e.number;
+        o["listed"] = e.verdict == EntryVerdict::Listed;
+        o["line"] = e.keyPosition >= 0    ? json(LineOfPosition(bytes, e.keyPosition))
+                    : e.filePosition >= 0 ? json(LineOfPosition(bytes, e.filePosition))
+                                          : json();
+        o["address"] = nullptr;
+        o["description"] = nullptr;
+        if (e.verdict == EntryVerdict::Listed) {
+            o["address"] = Latin1ToUtf8(AddressFromEntry(e.entry).str());
+            o["description"] = Latin1ToUtf8(DescriptionText(e.descriptionWindow).str());
+        }
+        const std::string reason = Reason(e, explained, bytes, text.GetLength());
+        o["reason"] = reason.empty() ? json() : json(Latin1ToUtf8(reason));
+        entries.push_back(o);
+    }
+    out["entries"] = entries;
+    return out;
+}
+
+std::string ExplanationTable(const json& x) {
+    std::string text =
+        "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) + " bytes, ";
+    text += x["layout"] == "index"
+                ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
+                      ": descriptions 109 characters after the address)\n"
+                : "short layout (no \"index\": descriptions 36 characters after the address)\n";
+    text += "ENTRY LINE  ADDRESS            DESCRIPTION           WHY\n";
+    for (const json& e : x["entries"]) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%-5d %-5s ", e["entry"].get<int>(),
+                      e["line"].is_null() ? "-" : std::to_string(e["line"].get<int>()).c_str());
+        std::string line = head;
+        const auto column = [](const json& v, size_t width) {
+            std::string s = v.is_null() ? "-" : PlainText(v.get<std::string>());
+            return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
+        };
+        line += column(e["address"], 19) + column(e["description"], 22);
+        line += e["reason"].is_null()
+                    ? "listed"
+                    : (e["listed"].get<bool>() ? "listed; " : "") + e["reason"].get<std::string>();
+        text += line + "\n";
+    }
+    return text;
+}
+
+namespace {
+// The file a command reads: given, or the first place the window looks in that opens.
+std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file, std::string& bytes,
+                                          std::ostream& err) {
+    const std::optional<std::string> path = ChooseAddressFile(file, false);
+    std::string error;
+    if (!path)
+        error = "no address file opens (looked for " + AddressFilePlaces() + ")";
+    else if (ReadAddressFile(*path, bytes, error))
+        return path;
+    err << "pitlark-cli: " << PlainText(error) << "\n";
+    return std::nullopt;
+}
+
+// Writes an edit, or says why it was refused; the exit status.
+int Apply(const AddressFileEdit& edit, const std::string& path, const std::string& done, std::ostream& out,
+          std::ostream& err) {
+    std::string error;
+    if (!edit.ok) {
+        err << "pitlark-cli: " << PlainText(edit.error) << "; " << path << " is unchanged\n";
+        return 2;
+    }
+    if (!WriteFileAtomically(path, edit.bytes, error)) {
+        err << "pitlark-cli: " << error << "\n";
+        return 2;
+    }
+    out << done << "\n";
+    return 0;
+}
+} // namespace
+
+int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
+    if (!path)
+        return 2;
+    const json explanation = ExplainAddressFile(*path, bytes);
+    out << (asJson ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation));
+    return 0;
+}
+
+int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
+               const std::string& text, std::ostream& out, std::ostream& err) {
+    const std::string path = *ChooseAddressFile(file, true);
+    std::string bytes, error, description;
+    if (!Utf8ToLatin1(text, description, error)) {
+        err << "pitlark-cli: the description " << error << "\n";
+        return 2;
+    }
+    bool missing = false;
+    if (!ReadAddressFile(path, bytes, error, &missing) && !missing) {
+        err << "pitlark-cli: " << error << "\n";
+        return 2;
+    }
+    // The window queries what its own conversion makes of the address: refuse what it cannot.
+    const ws::u_long a = ws::inet_addr(address.c_str());
+    if (!address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
+        (a == ws::INADDR_NONE || a == ws::INADDR_ANY)) {
+        err << "pitlark-cli: " << PlainText(Quoted(address))
+            << " is not an IPv4 address the window can query\n";
+        return 2;
+    }
+    const AddressFileEdit edit = AddAddressEntry(bytes, !missing, address, description, entry.value_or(-1));
+    return Apply(edit, path,
+                 "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+                     " of " + path,
+                 out, err);
+}
+
+int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
+    if (!path)
+        return 2;
+    const AddressFileEdit edit = RemoveAddressEntry(bytes, entry);
+    return Apply(edit, *path,
+                 "removed entry " + std::to_string(entry) + " (line " + std::to_string(edit.line) +
+                     ") from " + *path,
+                 out, err);
+}

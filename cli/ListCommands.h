@@ -1,0 +1,17 @@
+#pragma once
+// list, add and remove: the address file as the window reads it, and kept in its exact layout.
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// What the window makes of every key of the file's bytes.
+nlohmann::ordered_json ExplainAddressFile(const std::string& path, const std::string& bytes);
+std::string ExplanationTable(const nlohmann::ordered_json& explanation);
+
+// Each returns the exit status: 0 done, 2 with one line on err.
+int ListCommand(const std::optional<std::string>& file, bool json, std::ostream& out, std::ostream& err);
+int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
+               const std::string& description, std::ostream& out, std::ostream& err);
+int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err);

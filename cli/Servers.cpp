@@ -1,0 +1,86 @@
+#include "cli/Servers.h"
+
+#include "platform/socket/Winsock.h"
+#include "serverlist/AddressFile.h"
+
+namespace {
+constexpr std::chrono::seconds kLookupBound{10};
+
+std::string Trimmed(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && IsTrimSpace(text[first]))
+        ++first;
+    while (last > first && IsTrimSpace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+} // namespace
+
+bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
+                          std::vector<Server>& servers, std::string& error) {
+    std::vector<std::string> texts;
+    for (const std::string& arg : args) {
+        if (arg != "-") {
+            texts.push_back(arg);
+            continue;
+        }
+        for (std::string line; std::getline(in, line);) {
+            line = Trimmed(line);
+            if (!line.empty())
+                texts.push_back(line);
+        }
+    }
+    std::vector<AddressText> parsed(texts.size());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!ParseAddressText(texts[i], parsed[i], error))
+            return false;
+        if (parsed[i].kind == AddressText::Kind::HostName)
+            names.push_back(parsed[i].host);
+    }
+    const std::vector<Resolution> resolved = ResolveHostNames(names, kLookupBound);
+    servers.clear();
+    size_t name = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Server s;
+        s.address = texts[i];
+        s.endpoint = parsed[i].endpoint;
+        if (parsed[i].kind == AddressText::Kind::HostName) {
+            const Resolution& r = resolved[name++];
+            if (!r.ok)
+                return error = r.error, false;
+            s.endpoint = r.endpoint;
+            s.endpoint.port = parsed[i].port;
+        }
+        servers.push_back(std::move(s));
+    }
+    return true;
+}
+
+std::vector<Server> ServersFromFile(const std::string& bytes) {
+    const AddressTextExplanation explained =
+        ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())));
+    std::vector<Server> servers;
+    for (const EntryExplanation& e : explained.entries) {
+        if (e.verdict != EntryVerdict::Listed)
+            continue;
+        Server s;
+        s.entry = e.number;
+        s.description = DescriptionText(e.descriptionWindow).str();
+        s.address = AddressFromEntry(e.entry).str();
+        // The window's own conversion, so that the command queries what the window would.
+        const ws::u_long addr = ws::inet_addr(s.address.c_str());
+        if (s.address.empty()) {
+            s.usable = false;
+            s.badReason = "the entry gives no address: its description holds no \"=\"";
+        } else if (addr == ws::INADDR_NONE || addr == ws::INADDR_ANY) {
+            s.usable = false;
+            s.badReason =
+                "the entry's address \"" + s.address + "\" is not an IPv4 address the window can query";
+        } else {
+            s.endpoint = Ipv4Endpoint(addr);
+        }
+        servers.push_back(std::move(s));
+    }
+    return servers;
+}

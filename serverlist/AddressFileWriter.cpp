@@ -1,0 +1,281 @@
+#include "serverlist/AddressFileWriter.h"
+
+#include <filesystem>
+#include <random>
+
+#include "platform/core/CFile.h"
+#include "serverlist/AddressFile.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kKeyTail = 13; // the characters between a key and its address window
+
+AddressFileEdit Refuse(std::string error) {
+    AddressFileEdit edit;
+    edit.error = std::move(error);
+    return edit;
+}
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+// The file's own line break: that of its first line, LF when it has none.
+std::string LineBreakOf(const std::string& bytes) {
+    const size_t lf = bytes.find('\n');
+    return lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+size_t LineStart(const std::string& bytes, size_t pos) {
+    const size_t lf = pos == 0 ? std::string::npos : bytes.rfind('\n', pos - 1);
+    return lf == std::string::npos ? 0 : lf + 1;
+}
+
+// One past the line's break; npos when the line runs to the end of the bytes without one.
+size_t NextLineStart(const std::string& bytes, size_t pos) {
+    const size_t lf = bytes.find('\n', pos);
+    return lf == std::string::npos ? std::string::npos : lf + 1;
+}
+
+bool HoldsKeyText(const std::string& text) {
+    for (size_t at = text.find("entry"); at != std::string::npos; at = text.find("entry", at + 1))
+        if (at + 5 < text.size() && text[at + 5] >= '0' && text[at + 5] <= '9')
+            return true;
+    return false;
+}
+
+std::string Quoted(const std::string& what) {
+    return "\"" + what + "\"";
+}
+
+AddressTextExplanation Explain(const std::string& bytes) {
+    return ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
+}
+
+// What a person sees of an entry: its text up to the first line break (the window shows the next
+// line's characters when a description window runs past its own line, and those may move), and
+// the address that selecting it gives.
+bool SameForTheUser(const EntryExplanation& a, const EntryExplanation& b) {
+    const auto shown = [](const CString& entry) {
+        const std::string& s = entry.str();
+        return s.substr(0, s.find_first_of("\r\n"));
+    };
+    return a.verdict == b.verdict && shown(a.entry) == shown(b.entry) &&
+           AddressFromEntry(a.entry) == AddressFromEntry(b.entry);
+}
+
+// The entries other than skip, as the reader makes of them before and after an edit; empty when
+// they agree, else what changes.
+std::string OtherEntriesChange(const AddressTextExplanation& before, const AddressTextExplanation& after,
+                               int skip) {
+    if ((before.indexPosition >= 0) != (after.indexPosition >= 0))
+        return "it would switch the file's layout (\"index\" would move into or out of the first 4096 bytes)";
+    for (int k = 0; k < kEntryKeyCount; ++k) {
+        if (k == skip)
+            continue;
+        const EntryExplanation& now = after.entries[static_cast<size_t>(k)];
+        if (SameForTheUser(before.entries[static_cast<size_t>(k)], now))
+            continue;
+        if (now.insideLongerKey && before.entries[static_cast<size_t>(k)].keyPosition < 0)
+            return "the window would read it as entry " + std::to_string(k) + " too, finding \"entry" +
+                   std::to_string(k) + "\" inside its key; add entry " + std::to_string(k) + " first";
+        return "it would change what the window reads as entry " + std::to_string(k);
+    }
+    return {};
+}
+
+std::string CheckAddressText(const std::string& address) {
+    if (address.empty())
+        return "the address is empty";
+    if (address.size() > static_cast<size_t>(kAddressWindow))
+        return "the address " + Quoted(address) + " is " + std::to_string(address.size()) +
+               " characters long; the window holds " + std::to_string(kAddressWindow);
+    if (address[0] < '0' || address[0] > '9')
+        return "the address must start with a digit, or the window does not list it";
+    for (char c : address)
+        if (IsTrimSpace(c) || c == '=' || c == '\0')
+            return "the address may hold no blank, line break or \"=\"";
+    return {};
+}
+
+std::string CheckDescriptionText(const std::string& description, int n) {
+    for (char c : description) {
+        if (c == '\r' || c == '\n')
+            return "the description holds a line break";
+        if (c == '\0')
+            return "the description holds a zero byte";
+    }
+    const int room = DescriptionRoom(n);
+    if (static_cast<int>(description.size()) > room)
+        return "the description is " + std::to_string(description.size()) + " characters long; entry " +
+               std::to_string(n) + " has room for " + std::to_string(room) + " (the window holds " +
+               std::to_string(kDescriptionWindow) + " with \"" + std::to_string(n) + "=\" in front)";
+    return {};
+}
+
+// Where entry n's line goes: after the line of the last key below n, else before the line of the
+// first key above it, else at the text's end. The second value is a line break to put first.
+std::pair<size_t, std::string> InsertionPoint(const std::string& bytes, int textLength,
+                                              const AddressTextExplanation& ex, int n) {
+    int below = -1, above = -1;
+    for (const EntryExplanation& e : ex.entries) {
+        if (e.keyPosition < 0)
+            continue;
+        if (e.number < n && e.keyPosition > below)
+            below = e.keyPosition;
+        if (e.number > n && (above < 0 || e.keyPosition < above))
+            above = e.keyPosition;
+    }
+    const std::string lineBreak = LineBreakOf(bytes);
+    if (below >= 0) {
+        const size_t next = NextLineStart(bytes, static_cast<size_t>(below));
+        if (next != std::string::npos)
+            return {next, ""};
+        return {bytes.size(), lineBreak};
+    }
+    if (above >= 0)
+        return {LineStart(bytes, static_cast<size_t>(above)), ""};
+    const size_t end = static_cast<size_t>(textLength);
+    return {end, end > 0 && bytes[end - 1] != '\n' ? lineBreak : ""};
+}
+} // namespace
+
+int DescriptionRoom(int n) {
+    return kDescriptionWindow - static_cast<int>(std::to_string(n).size()) - 1;
+}
+
+std::string EntryLine(int n, const std::string& address, const std::string& description, bool longLayout,
+                      const std::string& lineBreak) {
+    std::string line = EntryKey(n).str() + "=" + std::string(kKeyTail - 1, ' ');
+    line += Padded(address, kAddressWindow);
+    line += std::string(longLayout ? kLongGap : kShortGap, ' ');
+    line += Padded(std::to_string(n) + "=" + description, kDescriptionWindow);
+    return line + lineBreak;
+}
+
+AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const std::string& address,
+                                const std::string& description, int entry) {
+    const std::string bytes = exists ? fileBytes : std::string(kNewAddressFileHeader) + "\n";
+    const CString text = AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size()));
+    const AddressTextExplanation before = ExplainAddressText(text, bytes);
+
+    if (std::string error = CheckAddressText(address); !error.empty())
+        return Refuse(error);
+    if (entry < 0) {
+        for (const EntryExplanation& e : before.entries) {
+            if (e.keyPosition < 0) {
+                entry = e.number;
+                break;
+            }
+        }
+        if (entry < 0)
+            return Refuse("the list is full: the keys entry0 to entry19 are all in the file");
+    } else if (entry >= kEntryKeyCount) {
+        return Refuse("there is no entry " + std::to_string(entry) + "; entries go from 0 to 19");
+    } else if (const EntryExplanation& e = before.entries[static_cast<size_t>(entry)]; e.keyPosition >= 0) {
+        return Refuse("entry " + std::to_string(entry) + " is taken: the window finds its key at line " +
+                      std::to_string(LineOfPosition(bytes, e.keyPosition)));
+    }
+    if (std::string error = CheckDescriptionText(description, entry); !error.empty())
+        return Refuse(error);
+    const bool longLayout = before.indexPosition >= 0;
+    if (!longLayout && (address + description).find("index") != std::string::npos)
+        return Refuse("the text \"index\" would switch every entry of the file to the long layout");
+    if (HoldsKeyText(address + " " + description))
+        return Refuse("the text \"entry\" followed by a digit would be taken for a key");
+
+    const auto [at, lead] = InsertionPoint(bytes, text.GetLength(), before, entry);
+    const std::string line = EntryLine(entry, address, description, longLayout, LineBreakOf(bytes));
+    if (at + lead.size() + line.size() > static_cast<size_t>(kAddressFileLimit))
+        return Refuse("the entry's line would end past the first " + std::to_string(kAddressFileLimit) +
+                      " bytes, where the window stops reading");
+
+    AddressFileEdit edit;
+    edit.bytes = bytes.substr(0, at) + lead + line + bytes.substr(at);
+    edit.entry = entry;
+    const AddressTextExplanation after = Explain(edit.bytes);
+    if (std::string change = OtherEntriesChange(before, after, entry); !change.empty())
+        return Refuse("cannot add entry " + std::to_string(entry) + ": " + change);
+    const EntryExplanation& added = after.entries[static_cast<size_t>(entry)];
+    if (added.verdict != EntryVerdict::Listed || AddressFromEntry(added.entry) != address.c_str())
+        return Refuse("cannot add entry " + std::to_string(entry) +
+                      ": the window would not read it back as given");
+    edit.line = LineOfPosition(edit.bytes, added.keyPosition);
+    edit.ok = true;
+    return edit;
+}
+
+AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
+    if (entry < 0 || entry >= kEntryKeyCount)
+        return Refuse("there is no entry " + std::to_string(entry) + "; entries go from 0 to 19");
+    const AddressTextExplanation before = Explain(fileBytes);
+    const EntryExplanation& e = before.entries[static_cast<size_t>(entry)];
+    const std::string number = std::to_string(entry);
+    if (e.verdict == EntryVerdict::KeyBeyondText)
+        return Refuse("there is no entry " + number +
+                      ": its key lies beyond the first 4096 bytes, where the window stops reading");
+    if (e.keyPosition < 0)
+        return Refuse("there is no entry " + number + " in the file");
+    const int line = LineOfPosition(fileBytes, e.keyPosition);
+    if (e.insideLongerKey)
+        return Refuse("the file has no key entry" + number +
+                      " of its own: the window reads it from the longer key at line " + std::to_string(line));
+
+    const size_t start = LineStart(fileBytes, static_cast<size_t>(e.keyPosition));
+    const size_t next = NextLineStart(fileBytes, static_cast<size_t>(e.keyPosition));
+    AddressFileEdit edit;
+    edit.bytes =
+        fileBytes.substr(0, start) + (next == std::string::npos ? std::string() : fileBytes.substr(next));
+    edit.entry = entry;
+    edit.line = line;
+    const AddressTextExplanation after = Explain(edit.bytes);
+    if (std::string change = OtherEntriesChange(before, after, entry); !change.empty())
+        return Refuse("cannot remove entry " + number + ": " + change);
+    if (after.entries[static_cast<size_t>(entry)].verdict == EntryVerdict::Listed)
+        return Refuse("cannot remove entry " + number + ": another key entry" + number +
+                      " further on would take its place");
+    edit.ok = true;
+    return edit;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    std::error_code ec;
+    fs::path target = path;
+    // Through a symbolic link, the file it names is replaced, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec)
+            return error = "cannot follow " + path + ": " + ec.message(), false;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::random_device random;
+    const fs::path temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(random()));
+    const bool existed = fs::exists(target, ec);
+    try {
+        CFile file;
+        CFileException failure;
+        if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &failure))
+            throw failure;
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Flush();
+        file.Close();
+    } catch (const CFileException& e) {
+        fs::remove(temp, ec);
+        char text[512];
+        e.GetErrorMessage(text, sizeof text);
+        error = std::string("cannot write the file beside ") + target.string() + ": " + text;
+        return false;
+    }
+    if (existed)
+        fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+    fs::rename(temp, target, ec);
+    if (ec) {
+        error = "cannot replace " + target.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one writer of the address file: adds and removes entry lines in the exact layout the reader
+// takes them from, keeps every other byte, and replaces the file atomically.
+#include <string>
+
+#include "platform/core/CString.h"
+
+// The header a new file starts with.
+inline constexpr const char* kNewAddressFileHeader = "; KRL Pitlark server list";
+
+struct AddressFileEdit {
+    bool ok = false;
+    std::string bytes; // the whole new file
+    int entry = -1;    // the entry added or removed
+    int line = 0;      // its line, 1-based, in the new file (add) or the old one (remove)
+    std::string error; // one line naming what is wrong, when not ok
+};
+
+// The line of entry n: the key, 13 characters, the address in its 17-character window, the gap of
+// the layout, then "n=" and the description in the 20-character window, blank-padded.
+std::string EntryLine(int n, const std::string& address, const std::string& description, bool longLayout,
+                      const std::string& lineBreak);
+
+// The characters a description may have for entry n, with the "n=" the address rule needs in front.
+int DescriptionRoom(int n);
+
+// Adds an entry to the file's bytes (exists false: a new file). entry -1 takes the lowest free one.
+// Refuses, with nothing changed, whatever the reader would not read back as exactly this entry
+// with every other entry as it was.
+AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const std::string& address,
+                                const std::string& description, int entry = -1);
+
+// Takes out the line of entry n's key; renumbers nothing. Refuses when the key is not in the text
+// or when taking the line out would change what the reader makes of another entry.
+AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry);
+
+// Replaces path with bytes: a temporary file in the same folder, flushed to disk, renamed over the
+// old one, which keeps its permissions. On any failure the old file is left as it was and error
+// names what failed.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);

@@ -1,0 +1,185 @@
+#include "sweep/Endpoint.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <netdb.h>
+#include <netinet/in.h>
+
+namespace {
+bool ParsePort(const std::string& text, std::uint16_t& port) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool LooksNumeric(const std::string& host) {
+    for (char c : host)
+        if ((c < '0' || c > '9') && c != '.')
+            return false;
+    return true;
+}
+
+// Letters, digits and hyphens in dot-separated labels of at most 63, 253 in all.
+bool IsHostName(const std::string& host) {
+    if (host.empty() || host.size() > 253)
+        return false;
+    size_t label = 0;
+    for (size_t i = 0; i < host.size(); ++i) {
+        const char c = host[i];
+        if (c == '.') {
+            if (label == 0 || host[i - 1] == '-')
+                return false;
+            label = 0;
+            continue;
+        }
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum && !(c == '-' && label > 0))
+            return false;
+        if (++label > 63)
+            return false;
+    }
+    return host.back() != '-';
+}
+} // namespace
+
+Endpoint Ipv4Endpoint(std::uint32_t addr, std::uint16_t port) {
+    Endpoint e;
+    std::memcpy(e.bytes.data(), &addr, 4);
+    e.port = port;
+    return e;
+}
+
+std::string IpText(const Endpoint& e) {
+    char text[INET6_ADDRSTRLEN] = {};
+    inet_ntop(e.ipv6 ? AF_INET6 : AF_INET, e.bytes.data(), text, sizeof text);
+    return text;
+}
+
+bool ParseAddressText(const std::string& text, AddressText& out, std::string& error) {
+    out = AddressText{};
+    std::string host = text, port;
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos)
+            return error = "\"" + text + "\" has no closing \"]\"", false;
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) {
+            if (text[close + 1] != ':')
+                return error = "\"" + text + "\": only \":PORT\" may follow \"]\"", false;
+            port = text.substr(close + 2);
+            if (port.empty())
+                return error = "\"" + text + "\" ends in \":\" without a port", false;
+        }
+        in6_addr a{};
+        if (inet_pton(AF_INET6, host.c_str(), &a) != 1)
+            return error = "\"" + host + "\" is not an IPv6 address", false;
+        out.kind = AddressText::Kind::Ipv6;
+        out.endpoint.ipv6 = true;
+        std::memcpy(out.endpoint.bytes.data(), &a, 16);
+    } else {
+        const size_t colon = text.find(':');
+        if (colon != std::string::npos) {
+            if (text.find(':', colon + 1) != std::string::npos)
+                return error = "\"" + text + "\": an IPv6 address goes in brackets, as in [::1]:6971", false;
+            host = text.substr(0, colon);
+            port = text.substr(colon + 1);
+            if (port.empty())
+                return error = "\"" + text + "\" ends in \":\" without a port", false;
+        }
+        if (host.empty())
+            return error = "an address is empty", false;
+        in_addr a{};
+        if (LooksNumeric(host)) {
+            if (inet_pton(AF_INET, host.c_str(), &a) != 1)
+                return error = "\"" + host + "\" is not a dotted IPv4 address", false;
+            out.kind = AddressText::Kind::Ipv4;
+            std::memcpy(out.endpoint.bytes.data(), &a, 4);
+        } else if (IsHostName(host)) {
+            out.kind = AddressText::Kind::HostName;
+        } else {
+            return error = "\"" + host + "\" is neither an IPv4 address nor a host name", false;
+        }
+    }
+    if (!port.empty() && !ParsePort(port, out.port))
+        return error = "\"" + port + "\" in \"" + text + "\" is not a port from 1 to 65535", false;
+    out.host = host;
+    out.endpoint.port = out.port;
+    return true;
+}
+
+namespace {
+// One lookup's request; the resolver's threads read it until the lookup ends.
+struct Lookup {
+    std::string name;
+    addrinfo hints{};
+    gaicb block{};
+};
+} // namespace
+
+std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
+                                         std::chrono::milliseconds bound) {
+    std::vector<Resolution> results(names.size());
+    if (names.empty())
+        return results;
+    std::vector<std::unique_ptr<Lookup>> lookups;
+    std::vector<gaicb*> list;
+    for (const std::string& name : names) {
+        auto l = std::make_unique<Lookup>();
+        l->name = name;
+        l->hints.ai_family = AF_INET;
+        l->hints.ai_socktype = SOCK_DGRAM;
+        l->block.ar_name = l->name.c_str();
+        l->block.ar_request = &l->hints;
+        list.push_back(&l->block);
+        lookups.push_back(std::move(l));
+    }
+    if (getaddrinfo_a(GAI_NOWAIT, list.data(), static_cast<int>(list.size()), nullptr) != 0) {
+        for (size_t i = 0; i < names.size(); ++i)
+            results[i].error = "cannot start the lookup of " + names[i];
+        return results;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        bool pending = false;
+        for (gaicb* b : list)
+            pending = pending || gai_error(b) == EAI_INPROGRESS;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (!pending || left <= std::chrono::nanoseconds::zero())
+            break;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        gai_suspend(list.data(), static_cast<int>(list.size()), &wait);
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        Resolution& r = results[i];
+        if (gai_error(list[i]) == EAI_INPROGRESS) {
+            r.error = "the lookup of " + names[i] + " took longer than " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) + " s";
+            // A lookup that does not cancel goes on reading its request: leave that to it.
+            if (gai_cancel(list[i]) != EAI_CANCELED)
+                lookups[i].release();
+            continue;
+        }
+        const int status = gai_error(list[i]);
+        if (status != 0 || !list[i]->ar_result) {
+            r.error = "cannot resolve " + names[i] + ": " + gai_strerror(status);
+            continue;
+        }
+        const auto* sa = reinterpret_cast<const sockaddr_in*>(list[i]->ar_result->ai_addr);
+        r.endpoint = Ipv4Endpoint(sa->sin_addr.s_addr, 0);
+        r.ok = true;
+        freeaddrinfo(list[i]->ar_result);
+    }
+    return results;
+}
