@@ -21,6 +21,7 @@
 #include "bench/EchoBenchSystem.h"
 #include "bench/PairedRuns.h"
 #include "echo/CIcmpEcho.h"
+#include "echo/RuntimeLibraries.h"
 #include "platform/os/AfxSock.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
@@ -62,15 +63,12 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
         window->repaint();
         return error;
     };
-    PrintRatio("click", MeasurePaired(click, bare, options));
     {
-        // The same with both run-time libraries already held, as once loaded at start.
-        CIcmpEcho holder;
-        const PairedFigures held = MeasurePaired(click, bare, options);
-        if (held.error.empty())
-            std::printf("click with both libraries held: %.2fx (spread %.2f-%.2fx, program %s)\n", held.ratio,
-                        held.low, held.high, Microseconds(held.programUs).c_str());
+        // Both run-time libraries held, as the program holds them from its start.
+        const RuntimeLibraries held;
+        PrintRatio("click", MeasurePaired(click, bare, options));
     }
+    PrintAside("click loading both libraries each time", MeasurePaired(click, bare, options));
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     click();

@@ -1,5 +1,5 @@
 // The whole round-trip measurement to 127.0.0.1 (bind the socket library, load the echo service,
-// look the address up, echo, release) beside a bare ICMP echo, in alternating rounds of one run;
+// look the address up, echo, release; both libraries held as the program holds them) beside a bare ICMP echo, in alternating rounds of one run;
 // and the round trip CIcmpEcho reports beside the one the system's ping tool reports. Runs in a
 // network namespace of its own where it may, so that no name lookup leaves the machine.
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "bench/EchoBenchSystem.h"
 #include "bench/PairedRuns.h"
 #include "echo/CIcmpEcho.h"
+#include "echo/RuntimeLibraries.h"
 
 namespace {
 constexpr int kCannotMeasure = 77;  // ctest's skip code: no ICMP socket may be opened here
@@ -38,16 +39,14 @@ int main(int argc, char** argv) {
         return {};
     };
     const PairedWork bare = [] { return BareIcmpEcho("127.0.0.1"); };
-    PrintRatio("echo", MeasurePaired(whole, bare, options));
     {
-        // The same with both run-time libraries already held by the process, as a program that
-        // loads them once at start holds them: what is left of the gap without the loading.
-        CIcmpEcho holder;
-        const PairedFigures held = MeasurePaired(whole, bare, options);
-        if (held.error.empty())
-            std::printf("echo with both libraries held: %.2fx (spread %.2f-%.2fx, program %s)\n", held.ratio,
-                        held.low, held.high, Microseconds(held.programUs).c_str());
+        // The program loads both run-time libraries once at start and holds them, so its echo
+        // binds and releases a reference count: measure it so.
+        const RuntimeLibraries held;
+        PrintRatio("echo", MeasurePaired(whole, bare, options));
     }
+    // What each echo would cost if nothing held the libraries: a load and an unload per echo.
+    PrintAside("echo loading both libraries each time", MeasurePaired(whole, bare, options));
 
     if (reported > 0)
         std::printf("round trip that CIcmpEcho reports: %.3f ms mean over %d echoes (whole milliseconds)\n",

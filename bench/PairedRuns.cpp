@@ -105,3 +105,12 @@ void PrintRatio(const std::string& name, const PairedFigures& f) {
                     Microseconds(f.programUs).c_str(), Microseconds(f.bareUs).c_str());
     std::fflush(stdout);
 }
+
+void PrintAside(const std::string& what, const PairedFigures& f) {
+    if (!f.error.empty())
+        std::printf("%s: not measured (%s)\n", what.c_str(), f.error.c_str());
+    else
+        std::printf("%s: %.2fx (spread %.2f-%.2fx, program %s)\n", what.c_str(), f.ratio, f.low, f.high,
+                    Microseconds(f.programUs).c_str());
+    std::fflush(stdout);
+}

@@ -31,3 +31,5 @@ double MedianMicroseconds(const PairedWork& work, const PairedOptions& options);
 std::string Microseconds(double us);
 // Prints the ratio line, or "ratio NAME: not measured (why)".
 void PrintRatio(const std::string& name, const PairedFigures& figures);
+// A further figure of the same benchmark, "what: 2.58x (spread ..., program ...)": not a ratio line.
+void PrintAside(const std::string& what, const PairedFigures& figures);

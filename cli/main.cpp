@@ -1,11 +1,11 @@
 // pitlark-cli: every listed server at once, for scripts and monitoring, and the list kept by a tool.
 #include <iostream>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/ListCommands.h"
 #include "cli/SweepCommand.h"
+#include "platform/os/Terminal.h"
 
 namespace {
 // The option library's own messages may span lines; a script reads one.
@@ -144,6 +144,6 @@ int main(int argc, char** argv) {
                    : csv   ? OutputFormat::Csv
                            : OutputFormat::Table;
     // The command's one look at the terminal: a progress line only where a person watches.
-    sweep.progress = isatty(STDERR_FILENO) == 1;
+    sweep.progress = StandardErrorIsTerminal();
     return RunSweepCommand(sweep, std::cin, std::cout, std::cerr);
 }

@@ -184,13 +184,17 @@ void ShowProgressNow(QProgressBar* bar, int low, int high, int value) {
     bar->setRange(low, high);
     bar->setValue(value);
     bar->setUpdatesEnabled(true);  // marks the bar for the window's next paint
-    QWidget* window = bar->window();
+    PaintAloneNow(bar);
+}
+
+void PaintAloneNow(QWidget* widget) {
+    QWidget* window = widget->window();
     QBackingStore* store = window->backingStore();
     QWindow* surface = window->windowHandle();
-    if (!bar->isVisible() || !store || !surface || !surface->isExposed()) return;
-    const QRect area(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    if (!widget->isVisible() || !store || !surface || !surface->isExposed()) return;
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
     store->beginPaint(area);
-    bar->render(store->paintDevice(), area.topLeft(), QRegion(), QWidget::DrawWindowBackground);
+    widget->render(store->paintDevice(), area.topLeft(), QRegion(), QWidget::DrawWindowBackground);
     store->endPaint();
     store->flush(area, surface);
 }

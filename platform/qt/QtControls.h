@@ -53,3 +53,6 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
 // thread that moves it is busy; only the bar is painted then, the rest of the window at the next
 // pass of the event loop.
 void ShowProgressNow(QProgressBar* bar, int low, int high, int value);
+// Paints the widget alone onto the screen at once. QWidget::repaint would also paint everything
+// else the window has marked for painting, which during a check is most of it.
+void PaintAloneNow(QWidget* widget);

@@ -469,7 +469,7 @@ void QtWindowHost::SetStatusText(const std::string& text) {
     if (!m_pStatusLabel) return;
     m_pStatusLabel->setText(ToQString(text));
     // On screen at once: the text usually tells of a wait that blocks the event loop.
-    m_pStatusLabel->repaint();
+    PaintAloneNow(m_pStatusLabel);
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {

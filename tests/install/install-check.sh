@@ -35,7 +35,7 @@ expected=(bin/pitlark "$libdir/libpitlark-winsock.so" "$libdir/libpitlark-icmp.s
   share/pitlark/pitlark-help.html "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg" share/man/man1/pitlark.1.gz)
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
-if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^pitlark-cli:'; then
+if [ -x "$build/cli/pitlark-cli" ]; then
   expected+=(bin/pitlark-cli share/man/man1/pitlark-cli.1.gz)
 else
   echo "install check: this build has no pitlark-cli; its files are not checked"
@@ -45,6 +45,14 @@ if grep -rlF -e "$root" -e "$build" "$dest"; then fail "the files above name the
 desktop-file-validate "$usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
 echo "install check: $((${#expected[@]})) files in place, desktop entry and AppStream data valid"
+if [ -x "$usr/bin/pitlark-cli" ]; then
+  list=$(mktemp)
+  printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' 127.0.48.1 '' '0=Installed check' >"$list"
+  out=$("$usr/bin/pitlark-cli" list --file "$list") || fail "the installed pitlark-cli failed on a list"
+  rm -f "$list"
+  grep -q '127\.0\.48\.1' <<<"$out" || fail "the installed pitlark-cli did not list the entry: $out"
+  echo "install check: the installed pitlark-cli reads a list"
+fi
 
 "$root/scripts/run-isolated.sh" "$0" --run-installed "$usr" "$libdir" "$build/tools/game-server-sim" "$artifacts"
 

@@ -5,13 +5,10 @@
 # answer, and Help must hand the installed help page to the opener. Runs in a network namespace.
 # Usage: run-installed.sh <usr> <private libdir under usr> <game-server-sim> <artifact dir>
 set -euo pipefail
-# shellcheck source=../xvfb/desktop-session.sh
-source "$(dirname "$0")/../xvfb/desktop-session.sh"
 usr=$1 libdir=$2 sim=$3 artifacts=$4
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+TOOLS="Xvfb openbox xdotool import"
+# shellcheck source=../xvfb/virtual-display.sh
+. "$(dirname "$0")/../xvfb/virtual-display.sh"
 fail() { echo "install check: $*" >&2; cat "$work/pitlark.log" >&2 || true; exit 1; }
 
 mkdir -p "$work/config/pitlark" "$work/empty" "$work/bin"

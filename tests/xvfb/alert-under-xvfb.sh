@@ -4,16 +4,10 @@
 # window manager, and a "KRL server found" notification must go out on the bus, before the
 # notice opens. Usage: alert-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
-# shellcheck source=desktop-session.sh
-source "$(dirname "$0")/desktop-session.sh"
 pitlark=$1 sim=$2 artifacts=$3
-for tool in Xvfb xdotool xprop xmessage openbox dbus-daemon dbus-monitor import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+TOOLS="Xvfb xdotool xprop xmessage openbox dbus-daemon dbus-monitor import"
+# shellcheck source=virtual-display.sh
+. "$(dirname "$0")/virtual-display.sh"
 fail() { echo "$*" >&2; cat "$work/pitlark.log" >&2; mkdir -p "$artifacts"; import -window root "$artifacts/xvfb-alert-failed.png" || true; exit 1; }
 
 printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' 127.0.49.1 '' '0=Alert check' >"$work/address.ini"

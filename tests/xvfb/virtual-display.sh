@@ -15,3 +15,17 @@ start_display() {
   for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
   export DISPLAY=$display
 }
+
+# start_display with a window manager (openbox) on it, as a desktop has one.
+start_desktop() {
+  start_display "${1:-90}"
+  openbox >"$work/openbox.log" 2>&1 & pids+=($!)
+  sleep 0.3
+}
+
+# Prints the id of the first window whose title matches the pattern, waiting up to 10 s; empty when none.
+wait_for_window() {
+  local id=
+  for _ in $(seq 100); do id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break; sleep 0.1; done
+  echo "$id"
+}
