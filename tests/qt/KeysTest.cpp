@@ -1,6 +1,9 @@
 // Enter, Escape and the close box reach the dialog as the commands a dialog manager sends.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -182,6 +185,19 @@ TEST_F(KeysTest, SystemMenuItemsOnTheContextMenu) {
 
 namespace {
 
+// Whether the menu's item on the bar is drawn in (about) the highlight colour anywhere.
+bool DrawnHighlighted(QMenuBar* bar, QAction* menu) {
+    const QImage image = bar->grab(bar->actionGeometry(menu)).toImage();
+    const QColor want = bar->palette().color(QPalette::Highlight);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 24)
+                return true;
+        }
+    return false;
+}
+
 // The menu bar from the keyboard: Alt alone and F10 highlight the first menu without opening it;
 // Left and Right move, Down opens, Escape leaves; Alt with a menu's letter opens that menu, and
 // Alt with any letter never types it.
@@ -198,6 +214,7 @@ TEST_F(KeysTest, MenuBarByKeyboard) {
 
         for (const char* way : {"F10", "Alt"}) {
             SCOPED_TRACE(way);
+            EXPECT_FALSE(DrawnHighlighted(bar, menus[0]));
             if (std::string(way) == "Alt") {
                 QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
                 QTest::keyRelease(edit, Qt::Key_Alt, Qt::NoModifier);
@@ -207,6 +224,7 @@ TEST_F(KeysTest, MenuBarByKeyboard) {
             EXPECT_EQ(bar->activeAction(), menus[0]);
             EXPECT_TRUE(bar->hasFocus());
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "highlighted, not opened";
+            EXPECT_TRUE(DrawnHighlighted(bar, menus[0])) << "the user sees which menu is highlighted";
             QTest::keyClick(bar, Qt::Key_Right);
             EXPECT_EQ(bar->activeAction(), menus[1]);
             QTest::keyClick(bar, Qt::Key_Down);
