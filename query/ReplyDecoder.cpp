@@ -1,6 +1,7 @@
 #include "query/ReplyDecoder.h"
 
 #include <climits>
+#include <string_view>
 
 namespace {
 const char* const kRaceTypes[] = {"Novice",      "Intermediate - Short", "Intermediate - Long",
@@ -19,9 +20,30 @@ void ApplyRule(int field, const CString& text, const std::function<void(ReplyFie
 }
 }  // namespace
 
+namespace {
+// Calls each(index, text) for every field that ends within the first limit characters of the reply
+// with a separator appended (every field when limit < 0), without copying the reply.
+template <class Each>
+void ForEachField(const CString& reply, int limit, Each&& each) {
+    const std::string_view text = reply.str();
+    const int total = static_cast<int>(text.size()) + 1;  // the appended separator
+    const int end = limit < 0 || limit > total ? total : limit;
+    int start = 0;
+    int index = 0;
+    for (int pos = 0; pos < end; ++pos) {
+        if (pos < total - 1 && text[static_cast<size_t>(pos)] != kFieldSeparator) continue;
+        each(index++, text.substr(static_cast<size_t>(start), static_cast<size_t>(pos - start)));
+        start = pos + 1;
+    }
+}
+
+bool HasRule(int field) { return field == 2 || field == 3 || field == 5 || field == 7 || field == 9 || field == 11; }
+}  // namespace
+
 void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField, const CString&)>& show) {
-    const std::vector<CString> fields = SplitReplyFields(reply, kReplyWindow);
-    for (size_t i = 0; i < fields.size(); ++i) ApplyRule(static_cast<int>(i), fields[i], show);
+    ForEachField(reply, kReplyWindow, [&](int index, std::string_view field) {
+        if (HasRule(index)) ApplyRule(index, CString(field), show);
+    });
 }
 
 ReplyTexts DecodeReplyTexts(const CString& reply) {
@@ -31,15 +53,8 @@ ReplyTexts DecodeReplyTexts(const CString& reply) {
 }
 
 std::vector<CString> SplitReplyFields(const CString& reply, int limit) {
-    const CString work = reply + kFieldSeparator;
-    const int end = limit < 0 || limit > work.GetLength() ? work.GetLength() : limit;
     std::vector<CString> fields;
-    int start = 0;
-    for (int pos = 0; pos < end; ++pos) {
-        if (work[pos] != kFieldSeparator) continue;
-        fields.push_back(work.Mid(start, pos - start));
-        start = pos + 1;
-    }
+    ForEachField(reply, limit, [&](int, std::string_view field) { fields.emplace_back(field); });
     return fields;
 }
 
