@@ -201,7 +201,10 @@ AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
     std::error_code ec;
     // Through a symbolic link, the file it names is replaced, not the link.
-    fs::path target = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : fs::path(path);
+    const bool link = fs::is_symlink(path, ec);
+    // A file that does not exist yet is made; only a link that cannot be followed is an error.
+    if (ec == std::errc::no_such_file_or_directory) ec.clear();
+    fs::path target = link ? fs::weakly_canonical(path, ec) : fs::path(path);
     if (ec) return error = "cannot follow " + path + ": " + ec.message(), false;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device random;
