@@ -60,14 +60,14 @@ void ServerBrowser::EndRefresh() {
     m_refresh.Cancel();
     if (!m_table.Refreshing()) return;
     m_table.EndRefresh();
-    if (m_pListener) m_pListener->RowsReset();
+    if (m_pListener) m_pListener->AllRowsChanged();
 }
 
 void ServerBrowser::Refresh() {
     EndRefresh();
     m_strNote.clear();
     std::vector<Endpoint> targets = m_table.BeginRefresh();
-    if (m_pListener) m_pListener->RowsReset();
+    if (m_pListener) m_pListener->AllRowsChanged();
     if (!targets.empty()) m_refresh.Start(std::move(targets), BrowserSweepOptions(m_host.QueryTimeout()));
     Changed();
 }

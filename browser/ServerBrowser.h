@@ -20,6 +20,7 @@ public:
         virtual ~Listener() = default;
         virtual void RowsReset() = 0;            // rows came and went
         virtual void RowChanged(size_t row) = 0;  // one row's cells changed
+        virtual void AllRowsChanged() = 0;       // every row's cells may have changed, none came or went
         virtual void StateChanged() = 0;         // the status line, progress or enabled commands
     };
 
