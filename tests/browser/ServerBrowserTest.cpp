@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "browser/ServerBrowser.h"
+#include "tests/browser/TestAddresses.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -56,10 +57,10 @@ private:
     bool m_bPosted = false;
 };
 
-SimOptions Sim(const char* address, bool silent = false) {
+SimOptions Sim(const std::string& address, bool silent = false) {
     SimOptions o;
     o.address = address;
-    o.host = std::string("Host at ") + address;
+    o.host = "Host at " + address;
     o.silent = silent;
     return o;
 }
@@ -82,11 +83,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "address.ini").string();
-        ASSERT_TRUE(up.IsOpen()) << up.Error();
-        ASSERT_TRUE(silent.IsOpen()) << silent.Error();
-        ASSERT_TRUE(AddServer(path, "127.13.0.1", "Up").ok);
-        ASSERT_TRUE(AddServer(path, "127.13.0.2", "Silent").ok);
-        ASSERT_TRUE(AddServer(path, "127.13.0.3", "Refused").ok);
+        up = std::make_unique<CSimRunner>(Sim(Address(1)));
+        silent = std::make_unique<CSimRunner>(Sim(Address(2), true));
+        ASSERT_TRUE(up->IsOpen()) << up->Error();
+        ASSERT_TRUE(silent->IsOpen()) << silent->Error();
+        ASSERT_TRUE(AddServer(path, Address(1), "Up").ok);
+        ASSERT_TRUE(AddServer(path, Address(2), "Silent").ok);
+        ASSERT_TRUE(AddServer(path, Address(3), "Refused").ok);
         browser = std::make_unique<ServerBrowser>(host, path, wake.Callback());
         ASSERT_TRUE(browser->Reload());
     }
@@ -96,8 +99,9 @@ protected:
     }
     RowStatus StatusOf(size_t row) const { return browser->Table().Rows().at(row).status; }
 
-    CSimRunner up{Sim("127.13.0.1")};
-    CSimRunner silent{Sim("127.13.0.2", true)};
+    static std::string Address(int host) { return TestAddress(13, host); }
+
+    std::unique_ptr<CSimRunner> up, silent;
     FakeHost host;
     Wake wake;
     fs::path dir;
@@ -127,9 +131,9 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     EXPECT_EQ(browser->ProgressTotal(), 3);
 
     const BrowserRow& row = browser->Table().Rows()[0];
-    const ReplyTexts shown = DecodeReplyTexts(BuildSimReply(Sim("127.13.0.1")).c_str());
+    const ReplyTexts shown = DecodeReplyTexts(BuildSimReply(Sim(Address(1))).c_str());
     for (size_t f = 0; f < shown.size(); ++f) EXPECT_EQ(row.replyTexts[f], shown[f].str()) << "field " << f;
-    EXPECT_EQ(row.replyTexts[0], "Host at 127.13.0.1");
+    EXPECT_EQ(row.replyTexts[0], "Host at " + Address(1));
     EXPECT_TRUE(row.queryMs.has_value());
     EXPECT_TRUE(row.pingMs.has_value() || !row.pingError.empty()) << "an echo, or the reason there is none";
 }
@@ -138,14 +142,14 @@ TEST_F(ServerBrowserTest, ARefreshStillRunningIsEndedFirst) {
     host.timeout = 3000ms;
     browser->Refresh();
     ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
-    const size_t queriesBefore = silent.Queries().size();
+    const size_t queriesBefore = silent->Queries().size();
     const auto start = Clock::now();
     browser->Refresh();
     EXPECT_LT(Clock::now() - start, 500ms) << "the running refresh ends within a turn of the engine's loop";
     EXPECT_EQ(StatusOf(0), RowStatus::Querying);
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
-    EXPECT_TRUE(silent.WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
+    EXPECT_TRUE(silent->WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
 
     const auto stop = Clock::now();
     browser->StopRefresh();
@@ -165,11 +169,11 @@ TEST_F(ServerBrowserTest, ClosingDuringARefreshDoesNotWait) {
 
 TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) {
     EXPECT_TRUE(browser->UseRow(1));
-    EXPECT_EQ(host.used, (std::vector<std::string>{"127.13.0.2"}));
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2)}));
     host.polling = true;
     EXPECT_FALSE(browser->CommandsEnabled());
     EXPECT_FALSE(browser->UseRow(0));
-    const ListEditResult add = browser->Add("127.13.0.4", "Later");
+    const ListEditResult add = browser->Add(Address(4), "Later");
     EXPECT_FALSE(add.ok);
     EXPECT_EQ(add.message, "the list cannot be edited during a polling run");
     EXPECT_FALSE(browser->Remove({0}).ok);
@@ -183,15 +187,15 @@ TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     browser->Refresh();
     ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 
-    const ListEditResult add = browser->Add("127.13.0.1:6971", "With port");
+    const ListEditResult add = browser->Add(Address(1) + ":6971", "With port");
     ASSERT_FALSE(add.ok) << "the window cannot query an address with a port";
     EXPECT_EQ(browser->StatusLine(), add.message);
     EXPECT_EQ(host.listChanged, 0);
 
-    ASSERT_TRUE(browser->Add("127.13.0.5", "Added").ok);
+    ASSERT_TRUE(browser->Add(Address(5), "Added").ok);
     EXPECT_EQ(host.listChanged, 1);
     ASSERT_EQ(browser->Table().Size(), 4u);
-    EXPECT_EQ(browser->Table().Rows()[3].address, "127.13.0.5");
+    EXPECT_EQ(browser->Table().Rows()[3].address, Address(5));
     EXPECT_TRUE(browser->Table().Refreshing()) << "the list is refreshed with its new server";
     ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 
@@ -199,7 +203,7 @@ TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     EXPECT_EQ(host.listChanged, 2);
     ASSERT_EQ(browser->Table().Size(), 2u);
     EXPECT_EQ(browser->Table().Rows()[0].status, RowStatus::Up) << "rows that stay keep their last answer";
-    EXPECT_EQ(browser->Table().Rows()[1].address, "127.13.0.3");
+    EXPECT_EQ(browser->Table().Rows()[1].address, Address(3));
     EXPECT_EQ(browser->Table().Rows()[1].status, RowStatus::Refused);
 }
 

@@ -19,6 +19,7 @@
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
 #include "browser/widgets/BrowserWindowWidget.h"
+#include "tests/browser/TestAddresses.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     return done();
 }
 
-SimOptions Sim(const char* address, const char* host, const char* players, bool silent = false) {
+SimOptions Sim(const std::string& address, const char* host, const char* players, bool silent = false) {
     SimOptions o;
     o.address = address;
     o.host = host;
@@ -60,11 +61,14 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "address.ini").string();
-        for (CSimRunner* sim : {&alpha, &bravo, &quiet}) ASSERT_TRUE(sim->IsOpen()) << sim->Error();
-        ASSERT_TRUE(AddServer(path, "127.13.1.1", "Bravo's").ok);  // entry 0
-        ASSERT_TRUE(AddServer(path, "127.13.1.2", "alpha's").ok);  // entry 1
-        ASSERT_TRUE(AddServer(path, "127.13.1.3", "Quiet").ok);    // entry 2
-        ASSERT_TRUE(AddServer(path, "127.13.1.4", "Closed").ok);   // entry 3: nothing listens
+        alpha = std::make_unique<CSimRunner>(Sim(Address(2), "Alpha", "10/16"));
+        bravo = std::make_unique<CSimRunner>(Sim(Address(1), "bravo", "3/8"));
+        quiet = std::make_unique<CSimRunner>(Sim(Address(3), "", "", true));
+        for (CSimRunner* sim : {alpha.get(), bravo.get(), quiet.get()}) ASSERT_TRUE(sim->IsOpen()) << sim->Error();
+        ASSERT_TRUE(AddServer(path, Address(1), "Bravo's").ok);  // entry 0
+        ASSERT_TRUE(AddServer(path, Address(2), "alpha's").ok);  // entry 1
+        ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);    // entry 2
+        ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);   // entry 3: nothing listens
         window = std::make_unique<BrowserWindowWidget>(host, path);
     }
     void TearDown() override {
@@ -93,9 +97,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return RefreshDone(); }));
     }
 
-    CSimRunner alpha{Sim("127.13.1.2", "Alpha", "10/16")};
-    CSimRunner bravo{Sim("127.13.1.1", "bravo", "3/8")};
-    CSimRunner quiet{Sim("127.13.1.3", "", "", true)};
+    static std::string Address(int host) { return TestAddress(14, host); }
+
+    std::unique_ptr<CSimRunner> alpha, bravo, quiet;
     FakeHost host;
     fs::path dir;
     std::string path;
@@ -161,7 +165,7 @@ TEST_F(BrowserWindowTest, TheFilterHidesRowsWithoutItsTextInAnyColumn) {
     filter->clear();
     QTest::keyClicks(filter, "silent");
     EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "2");
-    filter->setText("13.1.");
+    filter->setText(QString::fromStdString(Address(0).substr(0, 7)));
     EXPECT_EQ(window->Proxy().rowCount(), 4);
     filter->setText("nowhere");
     EXPECT_EQ(window->Proxy().rowCount(), 0);
@@ -177,8 +181,8 @@ TEST_F(BrowserWindowTest, CtrlACtrlCCopiesEveryRowInTheTablesOrder) {
     const QStringList lines = QApplication::clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 6);  // the header, four rows, and the empty text after the last line break
     EXPECT_TRUE(lines[0].startsWith("Entry\tDescription\tAddress\tStatus\tHOST"));
-    EXPECT_TRUE(lines[1].startsWith("3\t3=Closed\t127.13.1.4\trefused\t")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[4].startsWith("0\t0=Bravo's\t127.13.1.1\tup\tbravo\t")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("3\t3=Closed\t" + Address(4) + "\trefused\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1) + "\tup\tbravo\t"))) << lines[4].toStdString();
     EXPECT_EQ(lines[4].count('\t'), kBrowserColumnCount - 1);
 }
 
@@ -188,10 +192,10 @@ TEST_F(BrowserWindowTest, EnterAndDoubleClickUseTheRowUnlessTheMainWindowPolls) 
     window->Table().setFocus();
     window->Table().setCurrentIndex(window->Proxy().index(0, 0));
     QTest::keyClick(&window->Table(), Qt::Key_Return);
-    EXPECT_EQ(host.used, (std::vector<std::string>{"127.13.1.2"}));
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2)}));
     const QRect second = window->Table().visualRect(window->Proxy().index(1, 2));
     QTest::mouseDClick(window->Table().viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(host.used, (std::vector<std::string>{"127.13.1.2", "127.13.1.1"}));
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2), Address(1)}));
 
     host.polling = true;
     ASSERT_TRUE(WaitUntil([&] { return !Child<QPushButton>("add")->isEnabled(); }));
@@ -202,7 +206,7 @@ TEST_F(BrowserWindowTest, EnterAndDoubleClickUseTheRowUnlessTheMainWindowPolls) 
 
 TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
     PresentAndWait();
-    std::vector<std::pair<std::string, std::string>> answers = {{"127.13.1.99999", "Too long?"}, {"127.13.1.5", "New one"}};
+    std::vector<std::pair<std::string, std::string>> answers = {{"127.0.0.99999", "Too long?"}, {Address(5), "New one"}};
     std::vector<QString> errors;
     size_t asked = 0;
     window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
@@ -218,11 +222,11 @@ TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
     window->Dialogs().error = [&](QWidget*, const QString& message) { errors.push_back(message); };
     QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].toStdString(), "\"127.13.1.99999\" is not an IPv4 address the window can query");
+    EXPECT_EQ(errors[0].toStdString(), "\"127.0.0.99999\" is not an IPv4 address the window can query");
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(host.listChanged, 1);
     ASSERT_EQ(window->Proxy().rowCount(), 5);
-    EXPECT_EQ(Cell(4, BrowserColumn::Address), "127.13.1.5");
+    EXPECT_EQ(Cell(4, BrowserColumn::Address).toStdString(), Address(5));
     EXPECT_EQ(Child<QLabel>("status")->text().toStdString(), "added entry 4 at line 6 of " + path);
 }
 
@@ -237,7 +241,7 @@ TEST_F(BrowserWindowTest, RemoveTakesTheSelectedEntriesOutAfterTheConfirmation) 
     window->Table().selectRow(1);
     QTest::mouseClick(Child<QPushButton>("remove"), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions[0].toStdString(), "Remove entry 1 (127.13.1.2) from " + path + "?");
+    EXPECT_EQ(questions[0].toStdString(), "Remove entry 1 (" + Address(2) + ") from " + path + "?");
     EXPECT_EQ(window->Proxy().rowCount(), 4) << "a No keeps the entry";
     answer = true;
     window->Table().selectionModel()->select(window->Proxy().index(3, 0),
@@ -275,11 +279,11 @@ TEST_F(BrowserWindowTest, TheWindowAnswersDuringARefreshAndEscapeEndsIt) {
 
 TEST_F(BrowserWindowTest, ASecondPresentBringsTheOpenWindowForwardWithoutANewRefresh) {
     PresentAndWait();
-    const size_t queries = bravo.Queries().size();
+    const size_t queries = bravo->Queries().size();
     window->Present();
     EXPECT_FALSE(window->Browser().Table().Refreshing());
     QTest::qWait(100);
-    EXPECT_EQ(bravo.Queries().size(), queries);
+    EXPECT_EQ(bravo->Queries().size(), queries);
     window->close();
     window->Present();
     EXPECT_TRUE(window->isVisible());
