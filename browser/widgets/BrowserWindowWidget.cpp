@@ -50,7 +50,14 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
       m_asks(DefaultAsks()) {
     setWindowTitle(kBrowserTitle);
     BuildLayout();
-    m_pModel->SetStateChanged([this] { ShowState(); });
+    m_pModel->SetStateChanged([this] {
+        ShowState();
+        // Once the first answers are in, the columns take the width of what they show.
+        if (!m_bColumnsFitted && m_browser.ProgressDone() > 0 && !m_browser.Table().Refreshing()) {
+            m_bColumnsFitted = true;
+            m_pTable->resizeColumnsToContents();
+        }
+    });
 
     connect(&m_autoTimer, &QTimer::timeout, this, [this] { m_browser.Refresh(); });
     connect(&m_commandTimer, &QTimer::timeout, this, [this] { ShowState(); });
@@ -58,7 +65,7 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
 
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { m_browser.Refresh(); });
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
-    resize(980, 420);
+    resize(1060, 420);
 }
 
 BrowserWindowWidget::~BrowserWindowWidget() {

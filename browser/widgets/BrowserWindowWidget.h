@@ -66,6 +66,7 @@ private:
     std::unique_ptr<BrowserProxy> m_pProxy;
     SortState m_sort;
     Asks m_asks;
+    bool m_bColumnsFitted = false;
     QTimer m_autoTimer;
     QTimer m_commandTimer;  // follows the main window's polling run, which sends no notice of it
 
