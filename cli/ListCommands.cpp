@@ -11,10 +11,6 @@ using json = nlohmann::ordered_json;
 
 std::string Quoted(const std::string& bytes) { return "\"" + bytes + "\""; }
 
-std::string TrimmedRight(std::string text) {
-    while (!text.empty() && IsTrimSpace(text.back())) text.pop_back();
-    return text;
-}
 
 // Why the reader gives no entry for a key, or what is worth knowing about one it lists.
 std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all, const std::string& bytes,
@@ -43,6 +39,8 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
         note("selecting it gives " + Quoted(address));
     else if (const ws::u_long a = ws::inet_addr(address.c_str()); a == ws::INADDR_NONE || a == ws::INADDR_ANY)
         note(Quoted(address) + " is not an IPv4 address the window can query");
+    if (e.descriptionWindow.Find('\n') >= 0 || e.descriptionWindow.Find('\r') >= 0)
+        note("the description window runs past its line, so the window shows the next line's characters too");
     if (e.descriptionWindow.GetLength() < kDescriptionWindow)
         note("the description is cut by the end of the text");
     if (all.indexPosition >= 0) {
@@ -50,7 +48,7 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
         const CString shortWindow = AddressTextFromBytes(bytes.data(), textLength)
                                         .Mid(e.addressStart + kAddressWindow + kShortGap, kDescriptionWindow);
         CString shortTrimmed = shortWindow;
-        if (!shortTrimmed.Trim().IsEmpty() && TrimmedRight(e.descriptionWindow.str()).empty())
+        if (!shortTrimmed.Trim().IsEmpty() && DescriptionText(e.descriptionWindow).IsEmpty())
             note("the \"index\" layout is in force, so the description is read 109 characters after the address, "
                  "not 36");
     }
@@ -79,7 +77,7 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
         o["description"] = nullptr;
         if (e.verdict == EntryVerdict::Listed) {
             o["address"] = Latin1ToUtf8(AddressFromEntry(e.entry).str());
-            o["description"] = Latin1ToUtf8(TrimmedRight(e.descriptionWindow.str()));
+            o["description"] = Latin1ToUtf8(DescriptionText(e.descriptionWindow).str());
         }
         const std::string reason = Reason(e, explained, bytes, text.GetLength());
         o["reason"] = reason.empty() ? json() : json(Latin1ToUtf8(reason));
@@ -112,17 +110,41 @@ std::string ExplanationTable(const json& x) {
     return text;
 }
 
-int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostream& out, std::ostream& err) {
+namespace {
+// The file a command reads: given, or the first place the window looks in that opens.
+std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file, std::string& bytes,
+                                          std::ostream& err) {
     const std::optional<std::string> path = ChooseAddressFile(file, false);
-    if (!path) {
-        err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
+    std::string error;
+    if (!path)
+        error = "no address file opens (looked for " + AddressFilePlaces() + ")";
+    else if (ReadAddressFile(*path, bytes, error))
+        return path;
+    err << "pitlark-cli: " << PlainText(error) << "\n";
+    return std::nullopt;
+}
+
+// Writes an edit, or says why it was refused; the exit status.
+int Apply(const AddressFileEdit& edit, const std::string& path, const std::string& done, std::ostream& out,
+          std::ostream& err) {
+    std::string error;
+    if (!edit.ok) {
+        err << "pitlark-cli: " << PlainText(edit.error) << "; " << path << " is unchanged\n";
         return 2;
     }
-    std::string bytes, error;
-    if (!ReadAddressFile(*path, bytes, error)) {
+    if (!WriteFileAtomically(path, edit.bytes, error)) {
         err << "pitlark-cli: " << error << "\n";
         return 2;
     }
+    out << done << "\n";
+    return 0;
+}
+}  // namespace
+
+int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostream& out, std::ostream& err) {
+    std::string bytes;
+    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
+    if (!path) return 2;
     const json explanation = ExplainAddressFile(*path, bytes);
     out << (asJson ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation));
     return 0;
@@ -137,6 +159,7 @@ int AddCommand(const std::optional<std::string>& file, std::optional<int> entry,
         err << "pitlark-cli: " << error << "\n";
         return 2;
     }
+    // The window queries what its own conversion makes of the address: refuse what it cannot.
     const ws::u_long a = ws::inet_addr(address.c_str());
     if (!address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
         (a == ws::INADDR_NONE || a == ws::INADDR_ANY)) {
@@ -144,38 +167,15 @@ int AddCommand(const std::optional<std::string>& file, std::optional<int> entry,
         return 2;
     }
     const AddressFileEdit edit = AddAddressEntry(bytes, !missing, address, description, entry.value_or(-1));
-    if (!edit.ok) {
-        err << "pitlark-cli: " << PlainText(edit.error) << "; " << path << " is unchanged\n";
-        return 2;
-    }
-    if (!WriteFileAtomically(path, edit.bytes, error)) {
-        err << "pitlark-cli: " << error << "\n";
-        return 2;
-    }
-    out << "added entry " << edit.entry << " at line " << edit.line << " of " << path << "\n";
-    return 0;
+    return Apply(edit, path, "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+                                 " of " + path, out, err);
 }
 
 int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err) {
-    const std::optional<std::string> path = ChooseAddressFile(file, false);
-    if (!path) {
-        err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
-        return 2;
-    }
-    std::string bytes, error;
-    if (!ReadAddressFile(*path, bytes, error)) {
-        err << "pitlark-cli: " << error << "\n";
-        return 2;
-    }
+    std::string bytes;
+    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
+    if (!path) return 2;
     const AddressFileEdit edit = RemoveAddressEntry(bytes, entry);
-    if (!edit.ok) {
-        err << "pitlark-cli: " << PlainText(edit.error) << "; " << *path << " is unchanged\n";
-        return 2;
-    }
-    if (!WriteFileAtomically(*path, edit.bytes, error)) {
-        err << "pitlark-cli: " << error << "\n";
-        return 2;
-    }
-    out << "removed entry " << entry << " (line " << edit.line << ") from " << *path << "\n";
-    return 0;
+    return Apply(edit, *path, "removed entry " + std::to_string(entry) + " (line " + std::to_string(edit.line) +
+                                  ") from " + *path, out, err);
 }

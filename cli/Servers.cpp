@@ -59,9 +59,7 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         if (e.verdict != EntryVerdict::Listed) continue;
         Server s;
         s.entry = e.number;
-        std::string description = e.descriptionWindow.str();
-        while (!description.empty() && IsTrimSpace(description.back())) description.pop_back();
-        s.description = description;
+        s.description = DescriptionText(e.descriptionWindow).str();
         s.address = AddressFromEntry(e.entry).str();
         // The window's own conversion, so that the command queries what the window would.
         const ws::u_long addr = ws::inet_addr(s.address.c_str());

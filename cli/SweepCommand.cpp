@@ -49,6 +49,12 @@ public:
         ShowProgress();
     }
 
+    // --quiet writes nothing: only the count matters.
+    void Count(bool up) {
+        ++m_done;
+        if (up) ++m_up;
+    }
+
     // A pass cut short writes what it has.
     void EndPass() {
         ClearProgress();
@@ -141,6 +147,7 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
                 if (!servers[i].usable) writer.Add(i, ResultObject(servers[i], nullptr));
             const bool finished = sweep.Run(targets, [&](const SweepResult& r) {
                 if (r.systemRefused) refused = true, refusal = r.error;
+                if (c.quiet) return writer.Count(r.status == SweepStatus::Up);
                 writer.Add(serverOf[r.index], ResultObject(servers[serverOf[r.index]], &r));
             });
             writer.EndPass();

@@ -29,8 +29,11 @@ CLI::Validator Between(double low, double high, const std::string& text) {
 }
 
 void AddSweepOptions(CLI::App& sub, SweepCommand& c, bool& json, bool& jsonl, bool& csv) {
-    sub.add_option("ADDRESS", c.addresses,
-                   "a.b.c.d, a host name or [IPv6], each with an optional :PORT; - reads them from standard input");
+    // The addresses are taken from what the options leave, since the option library reads "[::1]"
+    // as a list holding "::1".
+    sub.allow_extras();
+    sub.footer("ADDRESS: a.b.c.d, a host name or [IPv6], each with an optional :PORT; - reads them from standard "
+               "input, one a line. Without one, the servers of the address file.\n");
     sub.add_option("--file", c.file, "the address file, when no ADDRESS is given");
     sub.add_option("--timeout", c.timeoutSeconds, "seconds a server has to answer (6)")->check(Between(0.05, 60, "a number of seconds from 0.05 to 60"));
     sub.add_option("--retries", c.retries, "resends inside the timeout (1)")->check(Between(0, 100, "a whole number from 0 to 100"));
@@ -81,6 +84,15 @@ int main(int argc, char** argv) {
     remove->add_option("--file", file, "the address file");
     remove->add_option("N", number, "the entry number")->required()->check(Between(0, 19, "an entry number from 0 to 19"));
 
+    // Without this, a misspelt command reads as a missing one.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->get_name() == argv[1];
+        if (!known) {
+            std::cerr << "pitlark-cli: unknown command \"" << argv[1] << "\" (query, poll, list, add or remove)\n";
+            return 2;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -94,6 +106,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    for (CLI::App* sub : {query, poll}) {
+        if (!sub->parsed()) continue;
+        for (const std::string& arg : sub->remaining()) {
+            if (arg.size() > 1 && arg[0] == '-') {
+                std::cerr << "pitlark-cli: unknown option " << arg << "\n";
+                return 2;
+            }
+            sweep.addresses.push_back(arg);
+        }
+    }
     if (list->parsed()) return ListCommand(file, listJson, std::cout, std::cerr);
     if (add->parsed()) return AddCommand(file, entry, address, description, std::cout, std::cerr);
     if (remove->parsed()) return RemoveCommand(file, number, std::cout, std::cerr);

@@ -11,6 +11,7 @@ packages=(
   openbox                          # a window manager on that display, as a desktop has one
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+  libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

@@ -19,6 +19,14 @@ CString AddressTextFromBytes(const char* bytes, int count) {
     return CString(bytes, length);
 }
 
+CString DescriptionText(const CString& window) {
+    int end = 0;
+    while (end < window.GetLength() && window[end] != '\r' && window[end] != '\n') ++end;
+    CString text = window.Left(end);
+    text.TrimRight();
+    return text;
+}
+
 CString EntryKey(int n) {
     CString key;
     key.Format("entry%d", n);

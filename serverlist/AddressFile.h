@@ -49,6 +49,10 @@ struct AddressTextExplanation {
 // beyond the text can be told from one that is not there at all.
 AddressTextExplanation ExplainAddressText(const CString& text, const std::string& fileBytes = {});
 
+// A description window as a person reads it: up to its first line break (a window that runs past
+// its line holds the next line's characters too), trailing whitespace removed.
+CString DescriptionText(const CString& window);
+
 // The key of entry n: "entry0" ... "entry19".
 CString EntryKey(int n);
 // The 1-based line of a position in a text, counting line feeds before it.

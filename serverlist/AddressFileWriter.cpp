@@ -51,6 +51,17 @@ AddressTextExplanation Explain(const std::string& bytes) {
     return ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
 }
 
+// What a person sees of an entry: its text up to the first line break (the window shows the next
+// line's characters when a description window runs past its own line, and those may move), and
+// the address that selecting it gives.
+bool SameForTheUser(const EntryExplanation& a, const EntryExplanation& b) {
+    const auto shown = [](const CString& entry) {
+        const std::string& s = entry.str();
+        return s.substr(0, s.find_first_of("\r\n"));
+    };
+    return a.verdict == b.verdict && shown(a.entry) == shown(b.entry) && AddressFromEntry(a.entry) == AddressFromEntry(b.entry);
+}
+
 // The entries other than skip, as the reader makes of them before and after an edit; empty when
 // they agree, else what changes.
 std::string OtherEntriesChange(const AddressTextExplanation& before, const AddressTextExplanation& after, int skip) {
@@ -58,8 +69,12 @@ std::string OtherEntriesChange(const AddressTextExplanation& before, const Addre
         return "it would switch the file's layout (\"index\" would move into or out of the first 4096 bytes)";
     for (int k = 0; k < kEntryKeyCount; ++k) {
         if (k == skip) continue;
-        if (before.entries[static_cast<size_t>(k)].entry != after.entries[static_cast<size_t>(k)].entry)
-            return "it would change what the window reads as entry " + std::to_string(k);
+        const EntryExplanation& now = after.entries[static_cast<size_t>(k)];
+        if (SameForTheUser(before.entries[static_cast<size_t>(k)], now)) continue;
+        if (now.insideLongerKey && before.entries[static_cast<size_t>(k)].keyPosition < 0)
+            return "the window would read it as entry " + std::to_string(k) + " too, finding \"entry" +
+                   std::to_string(k) + "\" inside its key; add entry " + std::to_string(k) + " first";
+        return "it would change what the window reads as entry " + std::to_string(k);
     }
     return {};
 }
@@ -200,12 +215,12 @@ AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
     std::error_code ec;
+    fs::path target = path;
     // Through a symbolic link, the file it names is replaced, not the link.
-    const bool link = fs::is_symlink(path, ec);
-    // A file that does not exist yet is made; only a link that cannot be followed is an error.
-    if (ec == std::errc::no_such_file_or_directory) ec.clear();
-    fs::path target = link ? fs::weakly_canonical(path, ec) : fs::path(path);
-    if (ec) return error = "cannot follow " + path + ": " + ec.message(), false;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec) return error = "cannot follow " + path + ": " + ec.message(), false;
+    }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device random;
     const fs::path temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(random()));

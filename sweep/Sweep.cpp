@@ -83,10 +83,8 @@ struct CSweep::Loop {
 
     void Finish(size_t s) {
         Slot& slot = slots[s];
-        if (slot.socket.IsOpen()) {
-            poller.Forget(slot.socket.Fd());
-            slot.socket.Close();
-        }
+        // Closing a socket takes it out of the epoll set; it is never shared.
+        slot.socket.Close();
         slot.busy = false;
         slot.pinging = false;
         --busy;
@@ -156,7 +154,6 @@ struct CSweep::Loop {
         slot.result.reply = text;
         slot.result.texts = DecodeReplyTexts(CString(text));
         slot.result.fields = SplitReplyFields(CString(text));
-        poller.Forget(slot.socket.Fd());
         slot.socket.Close();
         if (!options.ping) return Finish(s);
         std::string reason;
@@ -228,7 +225,6 @@ struct CSweep::Loop {
     void Abandon() {
         for (size_t s = 0; s < slots.size(); ++s) {
             if (!slots[s].busy) continue;
-            if (slots[s].socket.IsOpen()) poller.Forget(slots[s].socket.Fd());
             slots[s].socket.Close();
             slots[s].busy = false;
         }

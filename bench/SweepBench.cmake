@@ -1,0 +1,10 @@
+# pitlark-cli's sweeps beside a bare single-threaded loop with no project code, as processes.
+add_executable(bench_bare_sweep ${CMAKE_CURRENT_LIST_DIR}/BareSweep.cpp)
+add_executable(bench_sweep ${CMAKE_CURRENT_LIST_DIR}/SweepBench.cpp)
+target_compile_definitions(bench_sweep PRIVATE PITLARK_CLI="$<TARGET_FILE:pitlark-cli>"
+  GAME_SERVER_SIM="$<TARGET_FILE:game-server-sim>" BARE_SWEEP="$<TARGET_FILE:bench_bare_sweep>")
+add_dependencies(bench_sweep pitlark-cli game-server-sim bench_bare_sweep)
+if(WITH_TESTS)
+  # A short run in every test pass, so the figures are printed; nothing is asserted about them.
+  add_test(NAME bench_sweep_figures COMMAND bench_sweep --repetitions 1 --timeout 0.5)
+endif()

@@ -1,0 +1,152 @@
+// pitlark-cli's sweeps beside the barest loop that does the same sends and receives
+// (BareSweep.cpp), both as processes of their own, interleaved in one run: wall time and peak
+// memory of each, and their ratios. Stand-in servers on 127.13.0.0/16; loopback only.
+//   20 silent servers, no retries: against the timeout itself (goal: within 1.05x)
+//   20 refused ports: the time until all are reported (goal: under 10 ms)
+//   4,096 answering servers: against the bare loop (goal: within 1.5x)
+// Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Outcome {
+    double seconds = 0;
+    double peakMiB = 0;
+    int status = -1;
+};
+
+// Runs argv with input on standard input and output to /dev/null; its wall time and peak memory.
+Outcome Run(std::vector<std::string> argv, const std::string& input) {
+    int in[2];
+    if (pipe(in) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    Outcome o;
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return o;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    for (size_t done = 0; done < input.size();) {
+        const ssize_t n = write(in[1], input.data() + done, input.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(in[1]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    o.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    o.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+pid_t StartSim(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), GAME_SERVER_SIM);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn(&pid, GAME_SERVER_SIM, &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::string Addresses(const std::string& prefix, int count, int firstOctet3 = 0) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += prefix + std::to_string(firstOctet3 + i / 256) + "." + std::to_string(i % 256) + "\n";
+    return text;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Series {
+    std::vector<double> seconds, peak;
+    void Add(const Outcome& o) {
+        seconds.push_back(o.seconds);
+        peak.push_back(o.peakMiB);
+    }
+};
+
+void Report(const char* name, const Series& ours, const Series& bare, const char* goal) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.seconds.size(); ++i) ratios.push_back(ours.seconds[i] / bare.seconds[i]);
+    std::printf("%-24s pitlark-cli %8.2f ms  bare %8.2f ms  ratio %.3fx (%.3f..%.3f)  peak %.1f MiB vs %.1f MiB (%.2fx)  goal: %s\n",
+                name, Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3, Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                Median(ours.peak), Median(bare.peak), Median(ours.peak) / Median(bare.peak), goal);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int repetitions = 5;
+    double timeout = 1.0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--repetitions") == 0) repetitions = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[i + 1]);
+    }
+    signal(SIGPIPE, SIG_IGN);
+    const pid_t silent = StartSim({"--range", "127.13.0.0/27", "--silent"});
+    const pid_t answering = StartSim({"--range", "127.13.16.0/20"});
+    usleep(500000);  // the servers open their sockets
+
+    const std::string silent20 = Addresses("127.13.", 20, 0);
+    const std::string refused20 = Addresses("127.13.", 20, 1);
+    const std::string answering4096 = Addresses("127.13.", 4096, 16);
+    const std::string timeoutText = std::to_string(timeout);
+    const std::string timeoutMs = std::to_string(static_cast<int>(timeout * 1000));
+    const auto cli = [&](const std::string& retries) {
+        return std::vector<std::string>{PITLARK_CLI, "query", "--quiet", "--timeout", timeoutText, "--retries", retries, "-"};
+    };
+    const std::vector<std::string> bare = {BARE_SWEEP, timeoutMs, "256"};
+
+    Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare;
+    for (int r = 0; r < repetitions; ++r) {
+        silentCli.Add(Run(cli("0"), silent20));
+        silentBare.Add(Run(bare, silent20));
+        refusedCli.Add(Run(cli("0"), refused20));
+        refusedBare.Add(Run(bare, refused20));
+        const Outcome up = Run(cli("0"), answering4096);
+        if (up.status != 0) std::printf("4096 answering: pitlark-cli exit status %d\n", up.status);
+        upCli.Add(up);
+        upBare.Add(Run(bare, answering4096));
+    }
+    kill(silent, SIGTERM);
+    kill(answering, SIGTERM);
+    waitpid(silent, nullptr, 0);
+    waitpid(answering, nullptr, 0);
+
+    std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", repetitions, timeout);
+    Report("20 silent, no retries", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
+    Report("20 refused ports", refusedCli, refusedBare, "pitlark-cli under 10 ms");
+    Report("4096 answering", upCli, upBare, "within 1.5x");
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Running pitlark-cli as a person does from a shell: arguments, standard input, and what comes
+// back on standard output, standard error and in the exit status.
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct CliRun {
+    int status = -1;  // the exit status; -1 when it did not end by itself in time
+    std::string out;
+    std::string err;
+    // The lines of err; a command's error is exactly one.
+    std::vector<std::string> ErrLines() const;
+};
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {},
+              std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {});
