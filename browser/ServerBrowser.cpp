@@ -1,20 +1,26 @@
 #include "browser/ServerBrowser.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "browser/ServerUpAlert.h"
+
+namespace {
+constexpr size_t kResultsPerTurn = 128;
+}
 
 SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
     SweepOptions options;
     options.timeout = timeout;
     options.retries = 1;
     options.ping = true;  // the engine says why when the system allows no echo
-    options.pingTimeout = std::chrono::milliseconds(2000);
+    options.pingTimeout = std::min(options.pingTimeout, timeout);  // as the command does: a refresh ends within its timeout
     return options;
 }
 
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
-    : m_host(host), m_strFile(std::move(addressFile)), m_refresh(std::move(wake)) {
+    : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
         if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp) alert->ServerCameUp(row);
     });
@@ -58,6 +64,8 @@ void ServerBrowser::SetRows(std::vector<BrowserRow> rows) {
 
 void ServerBrowser::EndRefresh() {
     m_refresh.Cancel();
+    m_backlog.clear();
+    m_bPassOver = false;
     if (!m_table.Refreshing()) return;
     m_table.EndRefresh();
     if (m_pListener) m_pListener->AllRowsChanged();
@@ -79,13 +87,22 @@ void ServerBrowser::StopRefresh() {
 
 void ServerBrowser::TakeResults() {
     BrowserRefresh::Batch batch = m_refresh.Take();
-    for (const SweepResult& result : batch.results) {
-        const int row = m_table.Apply(result);
+    std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
+    m_bPassOver = m_bPassOver || batch.finished;
+    const bool changed = !m_backlog.empty() || m_bPassOver;
+    for (size_t n = 0; n < kResultsPerTurn && !m_backlog.empty(); ++n) {
+        const int row = m_table.Apply(m_backlog.front());
+        m_backlog.pop_front();
         if (row >= 0 && m_pListener) m_pListener->RowChanged(static_cast<size_t>(row));
     }
-    // A pass that ended without answering every row (it cannot, but a row must never stay "...").
-    if (batch.finished && m_table.Refreshing()) EndRefresh();
-    if (!batch.results.empty() || batch.finished) Changed();
+    if (!m_backlog.empty()) {
+        if (m_wake) m_wake();
+    } else if (m_bPassOver) {
+        m_bPassOver = false;
+        // A pass that ended without answering every row (it cannot, but a row must never stay "...").
+        if (m_table.Refreshing()) EndRefresh();
+    }
+    if (changed) Changed();
 }
 
 std::string ServerBrowser::StatusLine() const {

@@ -3,6 +3,7 @@
 // thread, the status line and progress, using a row, and the list's edits. The window (or a test)
 // shows what it holds and forwards the user's commands; everything here runs on the window thread
 // except the engine.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +41,8 @@ public:
     // Queries every row at once; a refresh still running is ended first.
     void Refresh();
     void StopRefresh();
-    // Puts the results that wait into their rows.
+    // Puts the results that wait into their rows, a bounded number at a time: the rest come at
+    // the next wake, so that the window thread's other events get their turn in between.
     void TakeResults();
 
     std::string StatusLine() const;
@@ -67,6 +69,9 @@ private:
     BrowserTable m_table;
     BrowserRefresh m_refresh;
     Listener* m_pListener = nullptr;
+    std::function<void()> m_wake;
+    std::deque<SweepResult> m_backlog;  // taken from the worker, not yet put into rows
+    bool m_bPassOver = false;           // the worker's pass has ended
     std::string m_strNote;  // the last edit or read message; the status line until the next refresh
     bool m_bAlertWhenUp = false;
 };

@@ -99,7 +99,7 @@ protected:
     }
     RowStatus StatusOf(size_t row) const { return browser->Table().Rows().at(row).status; }
 
-    static std::string Address(int host) { return TestAddress(13, host); }
+    static std::string Address(int host) { return TestAddress(31, host); }
 
     std::unique_ptr<CSimRunner> up, silent;
     FakeHost host;

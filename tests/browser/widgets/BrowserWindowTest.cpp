@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return RefreshDone(); }));
     }
 
-    static std::string Address(int host) { return TestAddress(14, host); }
+    static std::string Address(int host) { return TestAddress(32, host); }
 
     std::unique_ptr<CSimRunner> alpha, bravo, quiet;
     FakeHost host;
