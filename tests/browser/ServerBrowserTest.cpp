@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "browser/ServerBrowser.h"
+#include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
 #include "tools/SimRunner.h"
 
@@ -15,18 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-struct FakeHost : BrowserHost {
-    bool PollingRun() const override { return polling; }
-    std::chrono::milliseconds QueryTimeout() const override { return timeout; }
-    void UseAddress(const std::string& address) override { used.push_back(address); }
-    void ListChanged() override { ++listChanged; }
-
-    bool polling = false;
-    std::chrono::milliseconds timeout = 500ms;
-    std::vector<std::string> used;
-    int listChanged = 0;
-};
 
 // The window thread's side of the wake: a posted event, here a flag and a condition.
 class Wake {
@@ -102,7 +91,7 @@ protected:
     static std::string Address(int host) { return TestAddress(31, host); }
 
     std::unique_ptr<CSimRunner> up, silent;
-    FakeHost host;
+    FakeBrowserHost host;
     Wake wake;
     fs::path dir;
     std::string path;

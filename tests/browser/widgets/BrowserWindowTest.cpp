@@ -19,23 +19,13 @@
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
 #include "browser/widgets/BrowserWindowWidget.h"
+#include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
 #include "tools/SimRunner.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct FakeHost : BrowserHost {
-    bool PollingRun() const override { return polling; }
-    std::chrono::milliseconds QueryTimeout() const override { return timeout; }
-    void UseAddress(const std::string& address) override { used.push_back(address); }
-    void ListChanged() override { ++listChanged; }
-    bool polling = false;
-    std::chrono::milliseconds timeout = 600ms;
-    std::vector<std::string> used;
-    int listChanged = 0;
-};
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer timer;
@@ -69,6 +59,7 @@ protected:
         ASSERT_TRUE(AddServer(path, Address(2), "alpha's").ok);  // entry 1
         ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);    // entry 2
         ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);   // entry 3: nothing listens
+        host.timeout = 600ms;
         window = std::make_unique<BrowserWindowWidget>(host, path);
     }
     void TearDown() override {
@@ -100,7 +91,7 @@ protected:
     static std::string Address(int host) { return TestAddress(32, host); }
 
     std::unique_ptr<CSimRunner> alpha, bravo, quiet;
-    FakeHost host;
+    FakeBrowserHost host;
     fs::path dir;
     std::string path;
     std::unique_ptr<BrowserWindowWidget> window;
