@@ -12,6 +12,7 @@ bool AskServer(QWidget* parent, std::string& address, std::string& description) 
     dialog.setWindowTitle("Add Server");
     auto* addressEdit = new QLineEdit(ToQString(address), &dialog);
     addressEdit->setObjectName("address");
+    addressEdit->setMinimumWidth(addressEdit->fontMetrics().averageCharWidth() * 28);
     auto* descriptionEdit = new QLineEdit(ToQString(description), &dialog);
     descriptionEdit->setObjectName("description");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "browser/ServerBrowser.h"
+#include "browser/ServerUpAlert.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
 #include "tools/SimRunner.h"
@@ -202,4 +203,35 @@ TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
     EXPECT_FALSE(browser->Reload());
     EXPECT_EQ(browser->Table().Size(), 0u);
     EXPECT_NE(browser->StatusLine().find(path), std::string::npos) << browser->StatusLine();
+}
+
+TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItIsAsked) {
+    struct Recorder : ServerUpAlert {
+        void ServerCameUp(const BrowserRow& row) override { came.push_back(row.address); }
+        std::vector<std::string> came;
+    } alert;
+    SetServerUpAlert(&alert);
+    host.timeout = 300ms;
+    const auto refresh = [&] {
+        browser->Refresh();
+        ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    };
+    refresh();
+    EXPECT_EQ(StatusOf(1), RowStatus::Silent);
+    silent.reset();
+    CSimRunner awake(Sim(Address(2)));
+    ASSERT_TRUE(awake.IsOpen()) << awake.Error();
+    refresh();
+    EXPECT_EQ(StatusOf(1), RowStatus::Up);
+    EXPECT_TRUE(alert.came.empty()) << "without the box ticked nothing is alerted";
+
+    browser->SetAlertWhenUp(true);
+    up.reset();
+    refresh();  // the first server goes down
+    EXPECT_EQ(StatusOf(0), RowStatus::Refused);
+    CSimRunner back(Sim(Address(1)));
+    ASSERT_TRUE(back.IsOpen()) << back.Error();
+    refresh();
+    EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
+    SetServerUpAlert(nullptr);
 }
