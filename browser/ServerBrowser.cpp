@@ -35,9 +35,8 @@ bool ServerBrowser::Reload() {
     EndRefresh();
     ListRead read = ReadBrowserRows(m_strFile);
     if (!read.ok) {
-        m_table.SetRows({});
+        SetRows({});
         m_strNote = read.error;
-        if (m_pListener) m_pListener->RowsReset();
         Changed();
         return false;
     }
@@ -57,6 +56,7 @@ bool ServerBrowser::Reload() {
 
 void ServerBrowser::SetRows(std::vector<BrowserRow> rows) {
     EndRefresh();
+    if (m_pListener) m_pListener->RowsAboutToReset();
     m_table.SetRows(std::move(rows));
     if (m_pListener) m_pListener->RowsReset();
     Changed();

@@ -19,6 +19,7 @@ public:
     class Listener {
     public:
         virtual ~Listener() = default;
+        virtual void RowsAboutToReset() = 0;     // rows are about to come and go
         virtual void RowsReset() = 0;            // rows came and went
         virtual void RowChanged(size_t row) = 0;  // one row's cells changed
         virtual void AllRowsChanged() = 0;       // every row's cells may have changed, none came or went

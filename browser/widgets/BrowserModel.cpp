@@ -44,10 +44,9 @@ QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-void BrowserModel::RowsReset() {
-    beginResetModel();
-    endResetModel();
-}
+void BrowserModel::RowsAboutToReset() { beginResetModel(); }
+
+void BrowserModel::RowsReset() { endResetModel(); }
 
 void BrowserModel::RowChanged(size_t row) {
     const int r = static_cast<int>(row);

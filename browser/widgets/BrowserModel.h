@@ -19,6 +19,7 @@ public:
     // Runs after every change of the status line, progress or enabled commands.
     void SetStateChanged(std::function<void()> onStateChanged) { m_onStateChanged = std::move(onStateChanged); }
 
+    void RowsAboutToReset() override;
     void RowsReset() override;
     void RowChanged(size_t row) override;
     void AllRowsChanged() override;

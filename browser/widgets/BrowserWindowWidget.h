@@ -47,6 +47,7 @@ public:
         std::function<void(QWidget*, const QString& message)> error;
     };
     Asks& Dialogs() { return m_asks; }
+    const QTimer& AutoRefreshTimer() const { return m_autoTimer; }
 
     void AddServer();
     void RemoveSelected();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -279,4 +280,24 @@ TEST_F(BrowserWindowTest, ASecondPresentBringsTheOpenWindowForwardWithoutANewRef
     window->Present();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->Browser().Table().Refreshing()) << "opening again refreshes";
+}
+
+TEST_F(BrowserWindowTest, AutoRefreshRepeatsAtItsPeriodUntilUntickedOrClosed) {
+    PresentAndWait();
+    auto* box = Child<QCheckBox>("autoRefresh");
+    auto* period = window->findChild<QSpinBox*>("autoRefreshPeriod");
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->minimum(), 10);
+    EXPECT_EQ(period->maximum(), 600);
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(window->AutoRefreshTimer().isActive());
+    EXPECT_EQ(window->AutoRefreshTimer().interval(), period->value() * 1000);
+    period->setValue(25);
+    EXPECT_EQ(window->AutoRefreshTimer().interval(), 25000);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive());
+    QTest::mouseClick(box, Qt::LeftButton);
+    window->close();
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive()) << "a closed window asks nobody";
 }
