@@ -38,14 +38,15 @@ public:
 private:
     CServerFinderDlg& m_dlg;
 };
-}  // namespace
+} // namespace
 
 CServerFinderDlg::~CServerFinderDlg() = default;
 
 void CServerFinderDlg::OnServerBrowser() {
     if (!m_pBrowser) {
         const BrowserWindowFactory& factory = GetBrowserWindowFactory();
-        if (!factory) return;
+        if (!factory)
+            return;
         m_pBrowserHost = std::make_unique<MainWindowBrowserHost>(*this);
         m_pBrowser = factory(*m_pBrowserHost);
     }
@@ -59,17 +60,20 @@ bool CServerFinderDlg::PollingRunning() const {
 }
 
 void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
-    if (PollingRunning()) return;
+    if (PollingRunning())
+        return;
     m_listAddresses.SetCurSel(-1);
     m_strAddress = address;
     UpdateData(FALSE);
     SetForegroundWindow();
     // With Poll Continously ticked, Ping Server would poll the whole list instead of this server.
-    if (!m_bPollContinuously) OnPingServer();
+    if (!m_bPollContinuously)
+        OnPingServer();
 }
 
 void CServerFinderDlg::ReloadAddressList() {
     m_listAddresses.ResetContent();
-    for (int n = 0; n < kEntryKeyCount; ++n) EntryString(n).Empty();
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        EntryString(n).Empty();
     LoadAddressList();
 }

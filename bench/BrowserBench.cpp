@@ -34,7 +34,8 @@ class RangeThread {
 public:
     explicit RangeThread(const SimOptions& options) : m_server(options) {
         std::string error;
-        if (!m_server.Open(error)) std::fprintf(stderr, "stand-in servers on %s: %s\n", options.range.c_str(), error.c_str());
+        if (!m_server.Open(error))
+            std::fprintf(stderr, "stand-in servers on %s: %s\n", options.range.c_str(), error.c_str());
         m_thread = std::thread([this] { m_server.Serve([this] { return m_stop.load(); }); });
     }
     ~RangeThread() {
@@ -50,7 +51,8 @@ private:
 
 std::vector<std::string> Addresses(int third, int count) {
     std::vector<std::string> list;
-    for (int i = 0; i < count; ++i) list.push_back("127.33." + std::to_string(third + i / 256) + "." + std::to_string(i % 256));
+    for (int i = 0; i < count; ++i)
+        list.push_back("127.33." + std::to_string(third + i / 256) + "." + std::to_string(i % 256));
     return list;
 }
 
@@ -84,7 +86,8 @@ WindowRun RefreshInWindow(BrowserWindowWidget& window, const std::vector<Browser
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
-        if (!window.Browser().Table().Refreshing()) loop.quit();
+        if (!window.Browser().Table().Refreshing())
+            loop.quit();
     });
     clock.start();
     window.Browser().Refresh();
@@ -97,9 +100,11 @@ WindowRun RefreshInWindow(BrowserWindowWidget& window, const std::vector<Browser
 }
 
 // A program with the addresses on its standard input; its wall time.
-double RunProcess(const QString& program, const QStringList& args, const std::vector<std::string>& addresses) {
+double RunProcess(const QString& program, const QStringList& args,
+                  const std::vector<std::string>& addresses) {
     QByteArray input;
-    for (const std::string& a : addresses) input += QByteArray::fromStdString(a + "\n");
+    for (const std::string& a : addresses)
+        input += QByteArray::fromStdString(a + "\n");
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -107,7 +112,8 @@ double RunProcess(const QString& program, const QStringList& args, const std::ve
     process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) std::fprintf(stderr, "%s did not finish\n", qPrintable(program));
+    if (!process.waitForFinished(120000))
+        std::fprintf(stderr, "%s did not finish\n", qPrintable(program));
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
@@ -120,15 +126,18 @@ void Spread(const char* name, const std::vector<double>& v, double per, const ch
     std::printf("  %-34s median %8.3f %s  (%.3f..%.3f)\n", name, Median(v) / per, unit,
                 *std::min_element(v.begin(), v.end()) / per, *std::max_element(v.begin(), v.end()) / per);
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int repetitions = 3;
     double timeout = 1.0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repetitions") == 0) repetitions = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--repetitions") == 0)
+            repetitions = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--timeout") == 0)
+            timeout = std::atof(argv[i + 1]);
     }
     QApplication application(argc, argv);
     ws::WSADATA data;

@@ -13,21 +13,24 @@ std::string FirstLine(const std::string& text) {
     const size_t end = text.find('\n');
     return end == std::string::npos ? text : text.substr(0, end);
 }
-}  // namespace
+} // namespace
 
 std::string WithoutCommandName(const std::string& line) {
     const std::string prefix = kCommandPrefix;
     return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
 }
 
-std::string BrowserAddressFile() { return *ChooseAddressFile(std::nullopt, true); }
+std::string BrowserAddressFile() {
+    return *ChooseAddressFile(std::nullopt, true);
+}
 
 ListRead ReadBrowserRows(const std::string& path) {
     ListRead read;
     std::string bytes;
     bool missing = false;
     if (!ReadAddressFile(path, bytes, read.error, &missing)) {
-        if (!missing) return read;
+        if (!missing)
+            return read;
         read.error.clear();
         bytes.clear();
     }
@@ -48,9 +51,10 @@ ListRead ReadBrowserRows(const std::string& path) {
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
                          int entry) {
     std::ostringstream out, err;
-    const int code = AddCommand(path, entry < 0 ? std::nullopt : std::optional<int>(entry), address, description,
-                                out, err);
-    if (code != 0) return {false, WithoutCommandName(FirstLine(err.str()))};
+    const int code = AddCommand(path, entry < 0 ? std::nullopt : std::optional<int>(entry), address,
+                                description, out, err);
+    if (code != 0)
+        return {false, WithoutCommandName(FirstLine(err.str()))};
     return {true, FirstLine(out.str())};
 }
 
@@ -60,7 +64,8 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<int>& en
         std::ostringstream out, err;
         if (RemoveCommand(path, entry, out, err) != 0) {
             std::string message = WithoutCommandName(FirstLine(err.str()));
-            if (!done.empty()) message += " (removed before it: " + done + ")";
+            if (!done.empty())
+                message += " (removed before it: " + done + ")";
             return {false, message};
         }
         done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);

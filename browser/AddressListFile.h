@@ -13,15 +13,15 @@ std::string BrowserAddressFile();
 
 struct ListRead {
     bool ok = false;
-    std::vector<BrowserRow> rows;  // in entry order
-    std::string error;             // one line, when not ok
+    std::vector<BrowserRow> rows; // in entry order
+    std::string error;            // one line, when not ok
 };
 // Every entry the window lists from the file; a file that does not exist gives no rows and no error.
 ListRead ReadBrowserRows(const std::string& path);
 
 struct ListEditResult {
     bool ok = false;
-    std::string message;  // what was done, or one line naming what is wrong
+    std::string message; // what was done, or one line naming what is wrong
 };
 // entry: -1 takes the lowest free one.
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,

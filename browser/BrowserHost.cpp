@@ -5,7 +5,11 @@ BrowserWindowFactory& Factory() {
     static BrowserWindowFactory factory;
     return factory;
 }
-}  // namespace
+} // namespace
 
-void SetBrowserWindowFactory(BrowserWindowFactory factory) { Factory() = std::move(factory); }
-const BrowserWindowFactory& GetBrowserWindowFactory() { return Factory(); }
+void SetBrowserWindowFactory(BrowserWindowFactory factory) {
+    Factory() = std::move(factory);
+}
+const BrowserWindowFactory& GetBrowserWindowFactory() {
+    return Factory();
+}

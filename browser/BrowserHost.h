@@ -24,7 +24,7 @@ public:
 // What the main window asks of the browser.
 class BrowserWindow {
 public:
-    virtual ~BrowserWindow() = default;  // closes the window
+    virtual ~BrowserWindow() = default; // closes the window
     // Shows the window (a refresh starts when it opens), or brings the open one to the front.
     virtual void Present() = 0;
 };

@@ -4,7 +4,9 @@
 
 BrowserRefresh::BrowserRefresh(std::function<void()> wake) : m_wake(std::move(wake)) {}
 
-BrowserRefresh::~BrowserRefresh() { Cancel(); }
+BrowserRefresh::~BrowserRefresh() {
+    Cancel();
+}
 
 void BrowserRefresh::Start(std::vector<Endpoint> targets, const SweepOptions& options) {
     Cancel();
@@ -20,9 +22,11 @@ void BrowserRefresh::Cancel() {
     {
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
-        if (m_pSweep) m_pSweep->Cancel();
+        if (m_pSweep)
+            m_pSweep->Cancel();
     }
-    if (m_worker.joinable()) m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     std::lock_guard lock(m_mutex);
     m_waiting.clear();
     m_finished = false;
@@ -43,13 +47,16 @@ void BrowserRefresh::Post(SweepResult result, bool finished) {
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        if (m_cancelled) return;
-        if (!finished) m_waiting.push_back(std::move(result));
+        if (m_cancelled)
+            return;
+        if (!finished)
+            m_waiting.push_back(std::move(result));
         m_finished = m_finished || finished;
         wake = !m_wakePending;
         m_wakePending = true;
     }
-    if (wake && m_wake) m_wake();
+    if (wake && m_wake)
+        m_wake();
 }
 
 void BrowserRefresh::Work(std::vector<Endpoint> targets, SweepOptions options) {
@@ -66,7 +73,8 @@ void BrowserRefresh::Work(std::vector<Endpoint> targets, SweepOptions options) {
         } registration{*this};
         {
             std::lock_guard lock(m_mutex);
-            if (m_cancelled) return;
+            if (m_cancelled)
+                return;
             m_pSweep = &sweep;
         }
         sweep.Run(targets, [this](const SweepResult& r) { Post(r, false); });

@@ -24,8 +24,8 @@ public:
     void Cancel();
 
     struct Batch {
-        std::vector<SweepResult> results;  // in the order the servers finished
-        bool finished = false;             // the pass is over: no more results will come
+        std::vector<SweepResult> results; // in the order the servers finished
+        bool finished = false;            // the pass is over: no more results will come
     };
     Batch Take();
 
@@ -35,7 +35,7 @@ private:
 
     std::function<void()> m_wake;
     std::thread m_worker;
-    std::mutex m_mutex;  // guards everything below
+    std::mutex m_mutex; // guards everything below
     CSweep* m_pSweep = nullptr;
     bool m_cancelled = false;
     std::vector<SweepResult> m_waiting;

@@ -7,7 +7,18 @@
 #include "sweep/Endpoint.h"
 
 enum class BrowserColumn {
-    Entry, Description, Address, Status, Host, Track, Players, RaceType, Session, TimeLeft, QueryMs, PingMs
+    Entry,
+    Description,
+    Address,
+    Status,
+    Host,
+    Track,
+    Players,
+    RaceType,
+    Session,
+    TimeLeft,
+    QueryMs,
+    PingMs
 };
 inline constexpr int kBrowserColumnCount = 12;
 
@@ -27,8 +38,8 @@ struct BrowserRow {
     bool hasEndpoint = false; // false: the address gives nothing to query (bad-address)
     Endpoint endpoint;
     RowStatus status = RowStatus::NotQueried;
-    std::string error;                       // the cell's tool tip for error (and the reason otherwise)
-    std::array<std::string, 6> replyTexts;   // HOST ... TIME_LEFT as the main window shows them
+    std::string error;                     // the cell's tool tip for error (and the reason otherwise)
+    std::array<std::string, 6> replyTexts; // HOST ... TIME_LEFT as the main window shows them
     std::optional<double> queryMs;
     std::optional<double> pingMs;
     std::string pingError;

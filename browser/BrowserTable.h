@@ -43,9 +43,9 @@ public:
 
 private:
     std::vector<BrowserRow> m_rows;
-    std::vector<BrowserRow> m_before;  // the rows as the refresh found them
+    std::vector<BrowserRow> m_before; // the rows as the refresh found them
     std::vector<size_t> m_targetRows;
-    size_t m_left = 0;  // targets not answered yet
+    size_t m_left = 0; // targets not answered yet
     bool m_refreshing = false;
     CameUp m_onCameUp;
 };

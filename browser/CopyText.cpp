@@ -3,15 +3,17 @@
 namespace {
 std::string Cell(std::string text) {
     for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
     return text;
 }
 
 template <typename CellOf> void AppendLine(std::string& text, CellOf cellOf) {
-    for (int c = 0; c < kBrowserColumnCount; ++c) text += (c ? "\t" : "") + Cell(cellOf(c));
+    for (int c = 0; c < kBrowserColumnCount; ++c)
+        text += (c ? "\t" : "") + Cell(cellOf(c));
     text += '\n';
 }
-}  // namespace
+} // namespace
 
 std::string TabSeparatedRows(const std::vector<const BrowserRow*>& rows) {
     std::string text;

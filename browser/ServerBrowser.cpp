@@ -14,20 +14,23 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
     SweepOptions options;
     options.timeout = timeout;
     options.retries = 1;
-    options.ping = true;  // the engine says why when the system allows no echo
-    options.pingTimeout = std::min(options.pingTimeout, timeout);  // as the command does: a refresh ends within its timeout
+    options.ping = true; // the engine says why when the system allows no echo
+    options.pingTimeout =
+        std::min(options.pingTimeout, timeout); // as the command does: a refresh ends within its timeout
     return options;
 }
 
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
     : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
-        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp) alert->ServerCameUp(row);
+        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp)
+            alert->ServerCameUp(row);
     });
 }
 
 void ServerBrowser::Changed() {
-    if (m_pListener) m_pListener->StateChanged();
+    if (m_pListener)
+        m_pListener->StateChanged();
 }
 
 bool ServerBrowser::Reload() {
@@ -41,7 +44,8 @@ bool ServerBrowser::Reload() {
         return false;
     }
     std::map<std::pair<int, std::string>, const BrowserRow*> before;
-    for (const BrowserRow& row : m_table.Rows()) before[{row.entry, row.address}] = &row;
+    for (const BrowserRow& row : m_table.Rows())
+        before[{row.entry, row.address}] = &row;
     for (BrowserRow& row : read.rows) {
         if (auto it = before.find({row.entry, row.address}); it != before.end() && row.hasEndpoint) {
             BrowserRow kept = *it->second;
@@ -50,15 +54,18 @@ bool ServerBrowser::Reload() {
         }
     }
     SetRows(std::move(read.rows));
-    if (wasRefreshing) Refresh();
+    if (wasRefreshing)
+        Refresh();
     return true;
 }
 
 void ServerBrowser::SetRows(std::vector<BrowserRow> rows) {
     EndRefresh();
-    if (m_pListener) m_pListener->RowsAboutToReset();
+    if (m_pListener)
+        m_pListener->RowsAboutToReset();
     m_table.SetRows(std::move(rows));
-    if (m_pListener) m_pListener->RowsReset();
+    if (m_pListener)
+        m_pListener->RowsReset();
     Changed();
 }
 
@@ -66,17 +73,21 @@ void ServerBrowser::EndRefresh() {
     m_refresh.Cancel();
     m_backlog.clear();
     m_bPassOver = false;
-    if (!m_table.Refreshing()) return;
+    if (!m_table.Refreshing())
+        return;
     m_table.EndRefresh();
-    if (m_pListener) m_pListener->AllRowsChanged();
+    if (m_pListener)
+        m_pListener->AllRowsChanged();
 }
 
 void ServerBrowser::Refresh() {
     EndRefresh();
     m_strNote.clear();
     std::vector<Endpoint> targets = m_table.BeginRefresh();
-    if (m_pListener) m_pListener->AllRowsChanged();
-    if (!targets.empty()) m_refresh.Start(std::move(targets), BrowserSweepOptions(m_host.QueryTimeout()));
+    if (m_pListener)
+        m_pListener->AllRowsChanged();
+    if (!targets.empty())
+        m_refresh.Start(std::move(targets), BrowserSweepOptions(m_host.QueryTimeout()));
     Changed();
 }
 
@@ -93,27 +104,34 @@ void ServerBrowser::TakeResults() {
     for (size_t n = 0; n < kResultsPerTurn && !m_backlog.empty(); ++n) {
         const int row = m_table.Apply(m_backlog.front());
         m_backlog.pop_front();
-        if (row >= 0 && m_pListener) m_pListener->RowChanged(static_cast<size_t>(row));
+        if (row >= 0 && m_pListener)
+            m_pListener->RowChanged(static_cast<size_t>(row));
     }
     if (!m_backlog.empty()) {
-        if (m_wake) m_wake();
+        if (m_wake)
+            m_wake();
     } else if (m_bPassOver) {
         m_bPassOver = false;
         // A pass that ended without answering every row (it cannot, but a row must never stay "...").
-        if (m_table.Refreshing()) EndRefresh();
+        if (m_table.Refreshing())
+            EndRefresh();
     }
-    if (changed) Changed();
+    if (changed)
+        Changed();
 }
 
 std::string ServerBrowser::StatusLine() const {
-    if (!m_strNote.empty()) return m_strNote;
+    if (!m_strNote.empty())
+        return m_strNote;
     return RefreshLine(m_table.Counts());
 }
 
 bool ServerBrowser::UseRow(size_t row) {
-    if (!CommandsEnabled() || row >= m_table.Size()) return false;
+    if (!CommandsEnabled() || row >= m_table.Size())
+        return false;
     const BrowserRow& r = m_table.Rows()[row];
-    if (r.address.empty()) return false;
+    if (r.address.empty())
+        return false;
     m_host.UseAddress(r.address);
     return true;
 }
@@ -127,24 +145,29 @@ void ServerBrowser::AfterEdit(const ListEditResult& result, bool refresh) {
     const std::string note = m_strNote;
     Reload();
     m_host.ListChanged();
-    if (refresh) Refresh();
+    if (refresh)
+        Refresh();
     m_strNote = note;
     Changed();
 }
 
 ListEditResult ServerBrowser::Add(const std::string& address, const std::string& description) {
-    if (!CommandsEnabled()) return {false, "the list cannot be edited during a polling run"};
+    if (!CommandsEnabled())
+        return {false, "the list cannot be edited during a polling run"};
     ListEditResult result = AddServer(m_strFile, address, description);
     AfterEdit(result, result.ok);
     return result;
 }
 
 ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
-    if (!CommandsEnabled()) return {false, "the list cannot be edited during a polling run"};
+    if (!CommandsEnabled())
+        return {false, "the list cannot be edited during a polling run"};
     std::vector<int> entries;
     for (size_t row : rows)
-        if (row < m_table.Size() && m_table.Rows()[row].entry >= 0) entries.push_back(m_table.Rows()[row].entry);
-    if (entries.empty()) return {false, "no entry is selected"};
+        if (row < m_table.Size() && m_table.Rows()[row].entry >= 0)
+            entries.push_back(m_table.Rows()[row].entry);
+    if (entries.empty())
+        return {false, "no entry is selected"};
     ListEditResult result = RemoveServers(m_strFile, entries);
     // Whatever was removed before a failure is gone from the file: show what it holds now.
     AfterEdit({true, result.message}, false);

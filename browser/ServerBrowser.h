@@ -21,7 +21,7 @@ public:
         virtual ~Listener() = default;
         virtual void RowsAboutToReset() = 0;     // rows are about to come and go
         virtual void RowsReset() = 0;            // rows came and went
-        virtual void RowChanged(size_t row) = 0;  // one row's cells changed
+        virtual void RowChanged(size_t row) = 0; // one row's cells changed
         virtual void AllRowsChanged() = 0;       // every row's cells may have changed, none came or went
         virtual void StateChanged() = 0;         // the status line, progress or enabled commands
     };
@@ -71,9 +71,9 @@ private:
     BrowserRefresh m_refresh;
     Listener* m_pListener = nullptr;
     std::function<void()> m_wake;
-    std::deque<SweepResult> m_backlog;  // taken from the worker, not yet put into rows
-    bool m_bPassOver = false;           // the worker's pass has ended
-    std::string m_strNote;  // the last edit or read message; the status line until the next refresh
+    std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
+    bool m_bPassOver = false;          // the worker's pass has ended
+    std::string m_strNote; // the last edit or read message; the status line until the next refresh
     bool m_bAlertWhenUp = false;
 };
 

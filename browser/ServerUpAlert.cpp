@@ -4,5 +4,9 @@ namespace {
 ServerUpAlert* g_alert = nullptr;
 }
 
-void SetServerUpAlert(ServerUpAlert* alert) { g_alert = alert; }
-ServerUpAlert* GetServerUpAlert() { return g_alert; }
+void SetServerUpAlert(ServerUpAlert* alert) {
+    g_alert = alert;
+}
+ServerUpAlert* GetServerUpAlert() {
+    return g_alert;
+}

@@ -22,7 +22,8 @@ bool AskServer(QWidget* parent, std::string& address, std::string& description) 
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
     address = FromQString(addressEdit->text());
     description = FromQString(descriptionEdit->text());
     return true;

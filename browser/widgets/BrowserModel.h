@@ -17,7 +17,9 @@ public:
 
     const BrowserRow& Row(int row) const;
     // Runs after every change of the status line, progress or enabled commands.
-    void SetStateChanged(std::function<void()> onStateChanged) { m_onStateChanged = std::move(onStateChanged); }
+    void SetStateChanged(std::function<void()> onStateChanged) {
+        m_onStateChanged = std::move(onStateChanged);
+    }
 
     void RowsAboutToReset() override;
     void RowsReset() override;

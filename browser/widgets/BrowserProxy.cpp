@@ -3,7 +3,8 @@
 #include "browser/RowOrder.h"
 #include "platform/qt/QtText.h"
 
-BrowserProxy::BrowserProxy(BrowserModel& model, QObject* parent) : QSortFilterProxyModel(parent), m_model(model) {
+BrowserProxy::BrowserProxy(BrowserModel& model, QObject* parent)
+    : QSortFilterProxyModel(parent), m_model(model) {
     setSourceModel(&model);
     setDynamicSortFilter(true);
 }
@@ -18,7 +19,8 @@ bool BrowserProxy::lessThan(const QModelIndex& left, const QModelIndex& right) c
     const BrowserRow& a = m_model.Row(left.row());
     const BrowserRow& b = m_model.Row(right.row());
     // Qt reverses the comparison for a descending sort; empty cells must stay last all the same.
-    if (sortOrder() == Qt::AscendingOrder) return RowBefore(a, b, column, true);
+    if (sortOrder() == Qt::AscendingOrder)
+        return RowBefore(a, b, column, true);
     return RowBefore(b, a, column, false);
 }
 

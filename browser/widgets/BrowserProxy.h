@@ -17,5 +17,5 @@ protected:
 
 private:
     BrowserModel& m_model;
-    std::string m_filter;  // single-byte, as the cells are
+    std::string m_filter; // single-byte, as the cells are
 };

@@ -19,12 +19,15 @@ BrowserTableView::BrowserTableView(QWidget* parent) : QTableView(parent) {
 
 void BrowserTableView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        if (m_copy) m_copy();
+        if (m_copy)
+            m_copy();
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (m_useRow) m_useRow();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_useRow)
+            m_useRow();
         event->accept();
         return;
     }
@@ -33,8 +36,9 @@ void BrowserTableView::keyPressEvent(QKeyEvent* event) {
 
 void BrowserTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
-        QTableView::mousePressEvent(event);  // the row under the pointer becomes the current one
-        if (m_useRow) m_useRow();
+        QTableView::mousePressEvent(event); // the row under the pointer becomes the current one
+        if (m_useRow)
+            m_useRow();
         event->accept();
         return;
     }

@@ -33,21 +33,25 @@ BrowserWindowWidget::Asks DefaultAsks() {
         return AskServer(parent, address, description);
     };
     asks.confirm = [](QWidget* parent, const QString& question) {
-        return QMessageBox::question(parent, "Remove", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(parent, "Remove", question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
-    asks.error = [](QWidget* parent, const QString& message) { QMessageBox::warning(parent, kBrowserTitle, message); };
+    asks.error = [](QWidget* parent, const QString& message) {
+        QMessageBox::warning(parent, kBrowserTitle, message);
+    };
     return asks;
 }
-}  // namespace
+} // namespace
 
 BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_browser(host, addressFile,
-                [this] { QMetaObject::invokeMethod(this, [this] { m_browser.TakeResults(); }, Qt::QueuedConnection); }),
+                [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { m_browser.TakeResults(); }, Qt::QueuedConnection);
+                }),
       m_pModel(std::make_unique<BrowserModel>(m_browser)),
-      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)),
-      m_asks(DefaultAsks()) {
+      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()) {
     setWindowTitle(kBrowserTitle);
     BuildLayout();
     m_pModel->SetStateChanged([this] {
@@ -126,21 +130,27 @@ void BrowserWindowWidget::BuildLayout() {
     layout->addWidget(m_pStatus);
     setTabOrder(m_pTable, m_pFilter);
 
-    connect(m_pFilter, &QLineEdit::textChanged, this, [this](const QString& text) { m_pProxy->SetFilterText(text); });
+    connect(m_pFilter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_pProxy->SetFilterText(text); });
     connect(m_pRefresh, &QPushButton::clicked, this, [this] { m_browser.Refresh(); });
     connect(m_pAuto, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) m_autoTimer.start(m_pPeriod->value() * 1000);
-        else m_autoTimer.stop();
+        if (on)
+            m_autoTimer.start(m_pPeriod->value() * 1000);
+        else
+            m_autoTimer.stop();
     });
     connect(m_pPeriod, &QSpinBox::valueChanged, this, [this](int seconds) {
-        if (m_autoTimer.isActive()) m_autoTimer.start(seconds * 1000);
+        if (m_autoTimer.isActive())
+            m_autoTimer.start(seconds * 1000);
     });
     connect(m_pAlert, &QCheckBox::toggled, this, [this](bool on) { m_browser.SetAlertWhenUp(on); });
-    connect(m_pTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section); });
+    connect(m_pTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { SortBy(section); });
     m_pTable->horizontalHeader()->setSortIndicatorShown(true);
     m_pTable->SetCopy([this] { CopySelection(); });
     m_pTable->SetUseRow([this] { UseCurrentRow(); });
-    connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowState(); });
+    connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowState(); });
     connect(m_pAdd, &QPushButton::clicked, this, [this] { AddServer(); });
     connect(m_pRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
 }
@@ -174,7 +184,8 @@ void BrowserWindowWidget::ShowState() {
 }
 
 void BrowserWindowWidget::SortBy(int section) {
-    if (section < 0 || section >= kBrowserColumnCount) return;
+    if (section < 0 || section >= kBrowserColumnCount)
+        return;
     m_sort.Click(static_cast<BrowserColumn>(section));
     const Qt::SortOrder order = m_sort.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_pTable->horizontalHeader()->setSortIndicator(section, order);
@@ -183,26 +194,31 @@ void BrowserWindowWidget::SortBy(int section) {
 
 std::vector<size_t> BrowserWindowWidget::SelectedRows() const {
     QModelIndexList selected = m_pTable->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<size_t> rows;
-    for (const QModelIndex& index : selected) rows.push_back(static_cast<size_t>(m_pProxy->mapToSource(index).row()));
+    for (const QModelIndex& index : selected)
+        rows.push_back(static_cast<size_t>(m_pProxy->mapToSource(index).row()));
     return rows;
 }
 
 std::string BrowserWindowWidget::SelectionText() const {
     std::vector<const BrowserRow*> rows;
-    for (size_t row : SelectedRows()) rows.push_back(&m_browser.Table().Rows()[row]);
+    for (size_t row : SelectedRows())
+        rows.push_back(&m_browser.Table().Rows()[row]);
     return TabSeparatedRows(rows);
 }
 
 void BrowserWindowWidget::CopySelection() {
-    if (SelectedRows().empty()) return;
+    if (SelectedRows().empty())
+        return;
     QApplication::clipboard()->setText(ToQString(SelectionText()));
 }
 
 void BrowserWindowWidget::UseCurrentRow() {
     const QModelIndex current = m_pTable->currentIndex();
-    if (!current.isValid()) return;
+    if (!current.isValid())
+        return;
     m_browser.UseRow(static_cast<size_t>(m_pProxy->mapToSource(current).row()));
 }
 
@@ -210,14 +226,16 @@ void BrowserWindowWidget::AddServer() {
     std::string address, description;
     while (m_browser.CommandsEnabled() && m_asks.server(this, address, description)) {
         const ListEditResult result = m_browser.Add(address, description);
-        if (result.ok) return;
-        m_asks.error(this, ToQString(result.message));  // the values stay in the dialog to be put right
+        if (result.ok)
+            return;
+        m_asks.error(this, ToQString(result.message)); // the values stay in the dialog to be put right
     }
 }
 
 void BrowserWindowWidget::RemoveSelected() {
     const std::vector<size_t> rows = SelectedRows();
-    if (rows.empty() || !m_browser.CommandsEnabled()) return;
+    if (rows.empty() || !m_browser.CommandsEnabled())
+        return;
     QString question;
     if (rows.size() == 1) {
         const BrowserRow& row = m_browser.Table().Rows()[rows.front()];
@@ -226,9 +244,13 @@ void BrowserWindowWidget::RemoveSelected() {
                        .arg(ToQString(row.address.empty() ? row.description : row.address))
                        .arg(ToQString(m_browser.AddressFile()));
     } else {
-        question = QString("Remove the %1 selected entries from %2?").arg(rows.size()).arg(ToQString(m_browser.AddressFile()));
+        question = QString("Remove the %1 selected entries from %2?")
+                       .arg(rows.size())
+                       .arg(ToQString(m_browser.AddressFile()));
     }
-    if (!m_asks.confirm(this, question)) return;
+    if (!m_asks.confirm(this, question))
+        return;
     const ListEditResult result = m_browser.Remove(rows);
-    if (!result.ok) m_asks.error(this, ToQString(result.message));
+    if (!result.ok)
+        m_asks.error(this, ToQString(result.message));
 }

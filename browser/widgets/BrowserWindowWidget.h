@@ -22,7 +22,8 @@ class QPushButton;
 class QSpinBox;
 
 inline constexpr const char* kBrowserTitle = "KRL Server Browser";
-inline constexpr int kAutoRefreshMinSeconds = 10, kAutoRefreshMaxSeconds = 600, kAutoRefreshDefaultSeconds = 60;
+inline constexpr int kAutoRefreshMinSeconds = 10, kAutoRefreshMaxSeconds = 600,
+                     kAutoRefreshDefaultSeconds = 60;
 
 class BrowserWindowWidget : public QWidget {
 public:
@@ -69,7 +70,7 @@ private:
     Asks m_asks;
     bool m_bColumnsFitted = false;
     QTimer m_autoTimer;
-    QTimer m_commandTimer;  // follows the main window's polling run, which sends no notice of it
+    QTimer m_commandTimer; // follows the main window's polling run, which sends no notice of it
 
     QLineEdit* m_pFilter = nullptr;
     QPushButton* m_pRefresh = nullptr;

@@ -12,7 +12,7 @@ public:
 private:
     BrowserWindowWidget m_window;
 };
-}  // namespace
+} // namespace
 
 void InstallQtBrowserWindow() {
     SetBrowserWindowFactory([](BrowserHost& host) { return std::make_unique<QtBrowserWindow>(host); });

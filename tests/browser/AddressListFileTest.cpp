@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 class AddressListFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("pitlark-browser-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("pitlark-browser-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "address.ini").string();
@@ -49,7 +50,7 @@ std::string LineWithoutAddress(int n, const std::string& lineBreak) {
     line.replace(line.find(std::to_string(n) + "=Nothing"), 2, "  ");
     return line;
 }
-}  // namespace
+} // namespace
 
 TEST_F(AddressListFileTest, RowsAreTheEntriesTheWindowListsInEntryOrder) {
     Write(kTwoEntries + EntryLine(5, "localhost", "Named", false, "\r\n") + LineWithoutAddress(7, "\r\n"));
@@ -106,12 +107,14 @@ TEST_F(AddressListFileTest, RefusedAddsNameWhatIsWrongAndLeaveTheFileAsItWas) {
     Write(kTwoEntries);
     const std::string unchanged = "; " + path + " is unchanged";
     const std::pair<std::pair<const char*, const char*>, std::string> cases[] = {
-        {{"127.000.000.000.01", "Long"}, "the address \"127.000.000.000.01\" is 18 characters long; the window holds 17"},
+        {{"127.000.000.000.01", "Long"},
+         "the address \"127.000.000.000.01\" is 18 characters long; the window holds 17"},
         {{"host.example", "Name"}, "the address must start with a digit, or the window does not list it"},
         {{"127.0.0.300", "Bad"}, "\"127.0.0.300\" is not an IPv4 address the window can query"},
         {{"127.0.0.4", "two\nlines"}, "the description holds a line break"},
-        {{"127.0.0.4", "a description too long"}, "the description is 22 characters long; entry 1 has room for 18 "
-                                                  "(the window holds 20 with \"1=\" in front)"},
+        {{"127.0.0.4", "a description too long"},
+         "the description is 22 characters long; entry 1 has room for 18 "
+         "(the window holds 20 with \"1=\" in front)"},
         {{"", "Empty"}, "the address is empty"},
     };
     for (const auto& [input, message] : cases) {
@@ -139,7 +142,8 @@ TEST_F(AddressListFileTest, ARemoveThatFailsSaysWhatWasRemovedBeforeIt) {
     Write(kTwoEntries);
     const ListEditResult removed = RemoveServers(path, {3, 5});
     EXPECT_FALSE(removed.ok);
-    EXPECT_EQ(removed.message, "there is no entry 5 in the file; " + path + " is unchanged (removed before it: entry 3)");
+    EXPECT_EQ(removed.message,
+              "there is no entry 5 in the file; " + path + " is unchanged (removed before it: entry 3)");
     EXPECT_TRUE(Listed()[3].IsEmpty());
     EXPECT_FALSE(Listed()[0].IsEmpty());
 }

@@ -19,8 +19,10 @@ SweepResult Result(size_t index, SweepStatus status, const char* host = "") {
     r.index = index;
     r.status = status;
     r.texts[0] = host;
-    if (status == SweepStatus::Up) r.queryMs = 1.0;
-    if (status == SweepStatus::Error) r.error = "boom";
+    if (status == SweepStatus::Up)
+        r.queryMs = 1.0;
+    if (status == SweepStatus::Error)
+        r.error = "boom";
     return r;
 }
 
@@ -29,7 +31,7 @@ protected:
     void SetUp() override { table.SetRows({Row(0), Row(1, false), Row(2), Row(3)}); }
     BrowserTable table;
 };
-}  // namespace
+} // namespace
 
 TEST(RefreshLineTest, ShowsTheFourCountsAndTheOthersWhenThereAreAny) {
     RefreshCounts c;
@@ -41,7 +43,8 @@ TEST(RefreshLineTest, ShowsTheFourCountsAndTheOthersWhenThereAreAny) {
     c.badAddress = 2;
     c.error = 4;
     c.left = 7;
-    EXPECT_EQ(RefreshLine(c), "12 answered, 3 silent, 5 refused, 1 unreachable, 2 bad-address, 4 error, 7 left");
+    EXPECT_EQ(RefreshLine(c),
+              "12 answered, 3 silent, 5 refused, 1 unreachable, 2 bad-address, 4 error, 7 left");
 }
 
 TEST_F(BrowserTableTest, RefreshQueriesRowsWithAnAddressAndCountsAsAnswersCome) {
@@ -84,7 +87,7 @@ TEST_F(BrowserTableTest, AnEndedRefreshPutsBackWhatUnansweredRowsShowedBefore) {
 TEST_F(BrowserTableTest, ARowThatComesUpAfterBeingDownIsReportedOnce) {
     std::vector<int> cameUp;
     table.SetCameUp([&](const BrowserRow& row) { cameUp.push_back(row.entry); });
-    table.BeginRefresh();  // first refresh: nothing was down before it
+    table.BeginRefresh(); // first refresh: nothing was down before it
     table.Apply(Result(0, SweepStatus::Up));
     table.Apply(Result(1, SweepStatus::Silent));
     table.Apply(Result(2, SweepStatus::Refused));

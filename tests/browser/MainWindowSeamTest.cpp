@@ -31,8 +31,10 @@ struct FakeBrowser : BrowserWindow {
 class MainWindowSeamTest : public AppFixture {
 protected:
     MainWindowSeamTest() {
-        WriteAddressFile(EntryLine(0, "127.0.0.5", "Home", false, "\n") + EntryLine(2, "127.0.0.7", "Work", false, "\n"));
-        SetBrowserWindowFactory([this](BrowserHost& host) { return std::make_unique<FakeBrowser>(m_log, host); });
+        WriteAddressFile(EntryLine(0, "127.0.0.5", "Home", false, "\n") +
+                         EntryLine(2, "127.0.0.7", "Work", false, "\n"));
+        SetBrowserWindowFactory(
+            [this](BrowserHost& host) { return std::make_unique<FakeBrowser>(m_log, host); });
         m_dlg.SetNetwork(&m_net);
     }
     ~MainWindowSeamTest() override { SetBrowserWindowFactory({}); }
@@ -56,7 +58,7 @@ protected:
     ScriptedNetwork m_net;
     CServerFinderDlg m_dlg;
 };
-}  // namespace
+} // namespace
 
 TEST_F(MainWindowSeamTest, TheMenuCommandOpensOneBrowserAndASecondBringsItForward) {
     m_toolkit.Menu(ID_SERVER_BROWSER);
@@ -79,7 +81,7 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
     SetBrowserWindowFactory([&](BrowserHost& host) { return std::make_unique<FakeBrowser>(log, host); });
     {
         CServerFinderDlg dlg;
-        toolkit.AnswerNextBox(IDOK);  // no address file here
+        toolkit.AnswerNextBox(IDOK); // no address file here
         toolkit.Menu(ID_SERVER_BROWSER);
         dlg.DoModal();
         EXPECT_EQ(log.presented, 1);
@@ -90,7 +92,12 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
 }
 
 TEST_F(MainWindowSeamTest, ARowClearsTheSelectionFillsTheFieldComesForwardAndChecks) {
-    m_net.reply = [](const CString&, int) { return CString("a\x01" "b\x01" "Far Host\x01" "Spa\x01"); };
+    m_net.reply = [](const CString&, int) {
+        return CString("a\x01"
+                       "b\x01"
+                       "Far Host\x01"
+                       "Spa\x01");
+    };
     m_toolkit.Select(IDC_ADDRESS_LIST, 1);
     FromBrowser([this](BrowserHost& host, ScriptedWindow& w) {
         EXPECT_FALSE(host.PollingRun());
@@ -110,7 +117,8 @@ TEST_F(MainWindowSeamTest, DuringAPollingRunTheBrowserIsToldAndARowDoesNothing) 
     std::vector<bool> polling;
     m_net.reply = [&](const CString&, int) {
         polling.push_back(m_log.host && m_log.host->PollingRun());
-        if (m_log.host && polling.size() == 1) m_log.host->UseAddress("127.0.0.99");
+        if (m_log.host && polling.size() == 1)
+            m_log.host->UseAddress("127.0.0.99");
         return CString("NULL");
     };
     m_dlg.m_dlgSettings.m_nPollPasses = 5;

@@ -29,11 +29,13 @@ public:
         };
     }
     // Delivers posted wakes to the browser until done holds or bound passes.
-    bool PumpUntil(ServerBrowser& browser, const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    bool PumpUntil(ServerBrowser& browser, const std::function<bool()>& done,
+                   std::chrono::milliseconds bound) {
         const auto end = Clock::now() + bound;
         while (!done()) {
             std::unique_lock lock(m_mutex);
-            if (!m_cv.wait_until(lock, end, [this] { return m_bPosted; })) return done();
+            if (!m_cv.wait_until(lock, end, [this] { return m_bPosted; }))
+                return done();
             m_bPosted = false;
             lock.unlock();
             browser.TakeResults();
@@ -69,7 +71,8 @@ class ServerBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("pitlark-browser-refresh-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pitlark-browser-refresh-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "address.ini").string();
@@ -98,7 +101,7 @@ protected:
     std::string path;
     std::unique_ptr<ServerBrowser> browser;
 };
-}  // namespace
+} // namespace
 
 TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     ASSERT_EQ(browser->Table().Size(), 3u);
@@ -107,13 +110,15 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     EXPECT_LT(Clock::now() - start, 100ms) << "the window thread does not wait for the network";
     EXPECT_EQ(browser->StatusLine(), "0 answered, 0 silent, 0 refused, 3 left");
 
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
     EXPECT_LT(Clock::now() - start, host.timeout) << "answers come as they arrive, not at the end";
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     EXPECT_EQ(CellText(browser->Table().Rows()[1], BrowserColumn::Status), "...");
     EXPECT_EQ(browser->StatusLine(), "1 answered, 0 silent, 1 refused, 1 left");
 
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
     EXPECT_GE(Clock::now() - start, host.timeout);
     EXPECT_EQ(StatusOf(1), RowStatus::Silent);
     EXPECT_EQ(browser->StatusLine(), "1 answered, 1 silent, 1 refused, 0 left");
@@ -122,7 +127,8 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
 
     const BrowserRow& row = browser->Table().Rows()[0];
     const ReplyTexts shown = DecodeReplyTexts(BuildSimReply(Sim(Address(1))).c_str());
-    for (size_t f = 0; f < shown.size(); ++f) EXPECT_EQ(row.replyTexts[f], shown[f].str()) << "field " << f;
+    for (size_t f = 0; f < shown.size(); ++f)
+        EXPECT_EQ(row.replyTexts[f], shown[f].str()) << "field " << f;
     EXPECT_EQ(row.replyTexts[0], "Host at " + Address(1));
     EXPECT_TRUE(row.queryMs.has_value());
     EXPECT_TRUE(row.pingMs.has_value() || !row.pingError.empty()) << "an echo, or the reason there is none";
@@ -131,14 +137,16 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
 TEST_F(ServerBrowserTest, ARefreshStillRunningIsEndedFirst) {
     host.timeout = 3000ms;
     browser->Refresh();
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     const size_t queriesBefore = silent->Queries().size();
     const auto start = Clock::now();
     browser->Refresh();
     EXPECT_LT(Clock::now() - start, 500ms) << "the running refresh ends within a turn of the engine's loop";
     EXPECT_EQ(StatusOf(0), RowStatus::Querying);
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     EXPECT_TRUE(silent->WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
 
     const auto stop = Clock::now();
@@ -175,7 +183,8 @@ TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) 
 TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     host.timeout = 300ms;
     browser->Refresh();
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 
     const ListEditResult add = browser->Add(Address(1) + ":6971", "With port");
     ASSERT_FALSE(add.ok) << "the window cannot query an address with a port";
@@ -187,7 +196,8 @@ TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     ASSERT_EQ(browser->Table().Size(), 4u);
     EXPECT_EQ(browser->Table().Rows()[3].address, Address(5));
     EXPECT_TRUE(browser->Table().Refreshing()) << "the list is refreshed with its new server";
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 
     ASSERT_TRUE(browser->Remove({1, 3}).ok);
     EXPECT_EQ(host.listChanged, 2);
@@ -214,7 +224,8 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     host.timeout = 300ms;
     const auto refresh = [&] {
         browser->Refresh();
-        ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+        ASSERT_TRUE(wake.PumpUntil(
+            *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
     };
     refresh();
     EXPECT_EQ(StatusOf(1), RowStatus::Silent);
@@ -227,7 +238,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
 
     browser->SetAlertWhenUp(true);
     up.reset();
-    refresh();  // the first server goes down
+    refresh(); // the first server goes down
     EXPECT_EQ(StatusOf(0), RowStatus::Refused);
     CSimRunner back(Sim(Address(1)));
     ASSERT_TRUE(back.IsOpen()) << back.Error();

@@ -10,6 +10,7 @@ inline std::string TestAddress(int block, int host) {
     const ::testing::TestInfo* current = ::testing::UnitTest::GetInstance()->current_test_info();
     int place = 0;
     for (int i = 0; i < suite->total_test_count(); ++i)
-        if (suite->GetTestInfo(i) == current) place = i;
+        if (suite->GetTestInfo(i) == current)
+            place = i;
     return "127." + std::to_string(block) + "." + std::to_string(10 + place) + "." + std::to_string(host);
 }

@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -31,7 +31,8 @@ using namespace std::chrono_literals;
 bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms) QTest::qWait(5);
+    while (!done() && timer.elapsed() < ms)
+        QTest::qWait(5);
     return done();
 }
 
@@ -48,18 +49,20 @@ class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("pitlark-browser-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pitlark-browser-window-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "address.ini").string();
         alpha = std::make_unique<CSimRunner>(Sim(Address(2), "Alpha", "10/16"));
         bravo = std::make_unique<CSimRunner>(Sim(Address(1), "bravo", "3/8"));
         quiet = std::make_unique<CSimRunner>(Sim(Address(3), "", "", true));
-        for (CSimRunner* sim : {alpha.get(), bravo.get(), quiet.get()}) ASSERT_TRUE(sim->IsOpen()) << sim->Error();
-        ASSERT_TRUE(AddServer(path, Address(1), "Bravo's").ok);  // entry 0
-        ASSERT_TRUE(AddServer(path, Address(2), "alpha's").ok);  // entry 1
-        ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);    // entry 2
-        ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);   // entry 3: nothing listens
+        for (CSimRunner* sim : {alpha.get(), bravo.get(), quiet.get()})
+            ASSERT_TRUE(sim->IsOpen()) << sim->Error();
+        ASSERT_TRUE(AddServer(path, Address(1), "Bravo's").ok); // entry 0
+        ASSERT_TRUE(AddServer(path, Address(2), "alpha's").ok); // entry 1
+        ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);   // entry 2
+        ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);  // entry 3: nothing listens
         host.timeout = 600ms;
         window = std::make_unique<BrowserWindowWidget>(host, path);
     }
@@ -73,13 +76,15 @@ protected:
     }
     QStringList Column(BrowserColumn column) {
         QStringList cells;
-        for (int r = 0; r < window->Proxy().rowCount(); ++r) cells << Cell(r, column);
+        for (int r = 0; r < window->Proxy().rowCount(); ++r)
+            cells << Cell(r, column);
         return cells;
     }
     void ClickHeader(BrowserColumn column) {
         QHeaderView* header = window->Table().horizontalHeader();
         const int section = static_cast<int>(column);
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     bool RefreshDone() { return !window->Browser().Table().Refreshing(); }
@@ -97,7 +102,7 @@ protected:
     std::string path;
     std::unique_ptr<BrowserWindowWidget> window;
 };
-}  // namespace
+} // namespace
 
 TEST_F(BrowserWindowTest, OpensWithEveryEntryFocusInTheTableAndARefreshUnderWay) {
     window->Present();
@@ -107,8 +112,11 @@ TEST_F(BrowserWindowTest, OpensWithEveryEntryFocusInTheTableAndARefreshUnderWay)
     EXPECT_FALSE(window->isModal());
     ASSERT_EQ(window->Proxy().rowCount(), 4);
     QStringList headers;
-    for (int c = 0; c < kBrowserColumnCount; ++c) headers << window->Proxy().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headers.join(",").toStdString(), "Entry,Description,Address,Status,HOST,TRACK,PLAYERS,RACE_TYPE,SESSION,TIME_LEFT,Query ms,Ping ms");
+    for (int c = 0; c < kBrowserColumnCount; ++c)
+        headers << window->Proxy().headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(
+        headers.join(",").toStdString(),
+        "Entry,Description,Address,Status,HOST,TRACK,PLAYERS,RACE_TYPE,SESSION,TIME_LEFT,Query ms,Ping ms");
     EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "0,1,2,3");
     EXPECT_EQ(QApplication::focusWidget(), &window->Table());
 
@@ -171,16 +179,18 @@ TEST_F(BrowserWindowTest, CtrlACtrlCCopiesEveryRowInTheTablesOrder) {
     QTest::keyClick(&window->Table(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&window->Table(), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split('\n');
-    ASSERT_EQ(lines.size(), 6);  // the header, four rows, and the empty text after the last line break
+    ASSERT_EQ(lines.size(), 6); // the header, four rows, and the empty text after the last line break
     EXPECT_TRUE(lines[0].startsWith("Entry\tDescription\tAddress\tStatus\tHOST"));
-    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("3\t3=Closed\t" + Address(4) + "\trefused\t"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[4].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1) + "\tup\tbravo\t"))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("3\t3=Closed\t" + Address(4) + "\trefused\t")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1) + "\tup\tbravo\t")))
+        << lines[4].toStdString();
     EXPECT_EQ(lines[4].count('\t'), kBrowserColumnCount - 1);
 }
 
 TEST_F(BrowserWindowTest, EnterAndDoubleClickUseTheRowUnlessTheMainWindowPolls) {
     PresentAndWait();
-    ClickHeader(BrowserColumn::Host);  // Alpha (entry 1) first
+    ClickHeader(BrowserColumn::Host); // Alpha (entry 1) first
     window->Table().setFocus();
     window->Table().setCurrentIndex(window->Proxy().index(0, 0));
     QTest::keyClick(&window->Table(), Qt::Key_Return);
@@ -198,14 +208,16 @@ TEST_F(BrowserWindowTest, EnterAndDoubleClickUseTheRowUnlessTheMainWindowPolls) 
 
 TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
     PresentAndWait();
-    std::vector<std::pair<std::string, std::string>> answers = {{"127.0.0.99999", "Too long?"}, {Address(5), "New one"}};
+    std::vector<std::pair<std::string, std::string>> answers = {{"127.0.0.99999", "Too long?"},
+                                                                {Address(5), "New one"}};
     std::vector<QString> errors;
     size_t asked = 0;
     window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
         if (asked > 0) {
             EXPECT_EQ(address, answers[asked - 1].first) << "a refused entry stays in the dialog";
         }
-        if (asked == answers.size()) return false;
+        if (asked == answers.size())
+            return false;
         address = answers[asked].first;
         description = answers[asked].second;
         ++asked;
@@ -237,7 +249,7 @@ TEST_F(BrowserWindowTest, RemoveTakesTheSelectedEntriesOutAfterTheConfirmation) 
     EXPECT_EQ(window->Proxy().rowCount(), 4) << "a No keeps the entry";
     answer = true;
     window->Table().selectionModel()->select(window->Proxy().index(3, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::mouseClick(Child<QPushButton>("remove"), Qt::LeftButton);
     EXPECT_EQ(questions[1].toStdString(), "Remove the 2 selected entries from " + path + "?");
     EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "0,2");
@@ -259,7 +271,7 @@ TEST_F(BrowserWindowTest, TheWindowAnswersDuringARefreshAndEscapeEndsIt) {
     });
     ticker.start(5);
     ASSERT_TRUE(WaitUntil([&] { return Cell(0, BrowserColumn::Status) == "up"; }));
-    QTest::keyClick(&window->Table(), Qt::Key_F5);  // restarts; the silent server still holds the first
+    QTest::keyClick(&window->Table(), Qt::Key_F5); // restarts; the silent server still holds the first
     QTest::qWait(200);
     EXPECT_LT(longest, 1000) << "the event loop never waited for the network";
     EXPECT_TRUE(window->Browser().Table().Refreshing());
