@@ -8,7 +8,9 @@
 
 namespace {
 constexpr size_t kResultsPerTurn = 128;
-}
+constexpr const char* kPollingNote =
+    "the main window is polling its list: rows can be checked again when it ends";
+} // namespace
 
 SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
     SweepOptions options;
@@ -127,11 +129,15 @@ std::string ServerBrowser::StatusLine() const {
 }
 
 bool ServerBrowser::UseRow(size_t row) {
-    if (!CommandsEnabled() || row >= m_table.Size())
+    if (row >= m_table.Size())
         return false;
     const BrowserRow& r = m_table.Rows()[row];
-    if (r.address.empty())
+    if (!CommandsEnabled() || r.address.empty()) {
+        m_strNote =
+            !CommandsEnabled() ? kPollingNote : "entry " + std::to_string(r.entry) + " gives no address";
+        Changed();
         return false;
+    }
     m_host.UseAddress(r.address);
     return true;
 }

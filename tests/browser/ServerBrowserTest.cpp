@@ -171,6 +171,8 @@ TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) 
     host.polling = true;
     EXPECT_FALSE(browser->CommandsEnabled());
     EXPECT_FALSE(browser->UseRow(0));
+    EXPECT_EQ(browser->StatusLine(),
+              "the main window is polling its list: rows can be checked again when it ends");
     const ListEditResult add = browser->Add(Address(4), "Later");
     EXPECT_FALSE(add.ok);
     EXPECT_EQ(add.message, "the list cannot be edited during a polling run");
