@@ -149,8 +149,10 @@ void ServerBrowser::AfterEdit(const ListEditResult& result, bool refresh) {
         return;
     }
     const std::string note = m_strNote;
-    Reload();
+    const bool read = Reload();
     m_host.ListChanged();
+    if (!read)
+        return; // the status line says why the file gives no rows
     if (refresh)
         Refresh();
     m_strNote = note;
