@@ -16,13 +16,15 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3)
+        return 2;
     const auto timeout = std::chrono::milliseconds(std::atoi(argv[1]));
     const size_t concurrency = static_cast<size_t>(std::atoi(argv[2]));
     std::vector<in_addr> targets;
     for (std::string line; std::getline(std::cin, line);) {
         in_addr a{};
-        if (inet_pton(AF_INET, line.c_str(), &a) == 1) targets.push_back(a);
+        if (inet_pton(AF_INET, line.c_str(), &a) == 1)
+            targets.push_back(a);
     }
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Slot> slots(concurrency);
     std::vector<size_t> free;
-    for (size_t i = 0; i < concurrency; ++i) free.push_back(i);
+    for (size_t i = 0; i < concurrency; ++i)
+        free.push_back(i);
     const int ep = epoll_create1(0);
     size_t next = 0, busy = 0, answered = 0;
     auto finish = [&](size_t s) {
@@ -66,21 +69,24 @@ int main(int argc, char** argv) {
         }
         Clock::duration wait = Clock::duration::max();
         for (size_t s = 0; s < concurrency; ++s) {
-            if (slots[s].fd < 0) continue;
+            if (slots[s].fd < 0)
+                continue;
             if (slots[s].deadline <= now) {
                 finish(s);
                 continue;
             }
             wait = std::min(wait, slots[s].deadline - now);
         }
-        if (busy == 0) continue;
+        if (busy == 0)
+            continue;
         epoll_event events[256];
-        const int n = epoll_wait(ep, events, 256,
-                                 static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        const int n = epoll_wait(
+            ep, events, 256, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
         for (int i = 0; i < n; ++i) {
             const size_t s = events[i].data.u64;
             char buffer[1025];
-            if (recv(slots[s].fd, buffer, sizeof buffer, 0) > 0) ++answered;
+            if (recv(slots[s].fd, buffer, sizeof buffer, 0) > 0)
+                ++answered;
             finish(s);
         }
     }

@@ -1,6 +1,7 @@
 # pitlark-cli's sweeps beside a bare single-threaded loop with no project code, as processes.
 add_executable(bench_bare_sweep ${CMAKE_CURRENT_LIST_DIR}/BareSweep.cpp)
 add_executable(bench_sweep ${CMAKE_CURRENT_LIST_DIR}/SweepBench.cpp)
+target_link_libraries(bench_sweep PRIVATE pitlark_sweep)
 target_compile_definitions(bench_sweep PRIVATE PITLARK_CLI="$<TARGET_FILE:pitlark-cli>"
   GAME_SERVER_SIM="$<TARGET_FILE:game-server-sim>" BARE_SWEEP="$<TARGET_FILE:bench_bare_sweep>")
 add_dependencies(bench_sweep pitlark-cli game-server-sim bench_bare_sweep)

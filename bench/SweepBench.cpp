@@ -6,6 +6,7 @@
 //   4,096 answering servers: against the bare loop (goal: within 1.5x)
 // Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "sweep/Sweep.h"
 
 extern char** environ;
 
@@ -32,24 +35,28 @@ struct Outcome {
 // Runs argv with input on standard input and output to /dev/null; its wall time and peak memory.
 Outcome Run(std::vector<std::string> argv, const std::string& input) {
     int in[2];
-    if (pipe(in) != 0) return {};
+    if (pipe(in) != 0)
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
+    for (std::string& a : argv)
+        args.push_back(a.data());
     args.push_back(nullptr);
     Outcome o;
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return o;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+        return o;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     for (size_t done = 0; done < input.size();) {
         const ssize_t n = write(in[1], input.data() + done, input.size() - done);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         done += static_cast<size_t>(n);
     }
     close(in[1]);
@@ -68,7 +75,8 @@ pid_t StartSim(std::vector<std::string> argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
+    for (std::string& a : argv)
+        args.push_back(a.data());
     args.push_back(nullptr);
     pid_t pid = 0;
     posix_spawn(&pid, GAME_SERVER_SIM, &actions, nullptr, args.data(), environ);
@@ -98,25 +106,30 @@ struct Series {
 
 void Report(const char* name, const Series& ours, const Series& bare, const char* goal) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < ours.seconds.size(); ++i) ratios.push_back(ours.seconds[i] / bare.seconds[i]);
-    std::printf("%-24s pitlark-cli %8.2f ms  bare %8.2f ms  ratio %.3fx (%.3f..%.3f)  peak %.1f MiB vs %.1f MiB (%.2fx)  goal: %s\n",
+    for (size_t i = 0; i < ours.seconds.size(); ++i)
+        ratios.push_back(ours.seconds[i] / bare.seconds[i]);
+    std::printf("%-24s pitlark-cli %8.2f ms  bare %8.2f ms  ratio %.3fx (%.3f..%.3f)  peak %.1f MiB vs %.1f "
+                "MiB (%.2fx)  goal: %s\n",
                 name, Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3, Median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                Median(ours.peak), Median(bare.peak), Median(ours.peak) / Median(bare.peak), goal);
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), Median(ours.peak), Median(bare.peak),
+                Median(ours.peak) / Median(bare.peak), goal);
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int repetitions = 5;
     double timeout = 1.0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repetitions") == 0) repetitions = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--repetitions") == 0)
+            repetitions = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--timeout") == 0)
+            timeout = std::atof(argv[i + 1]);
     }
     signal(SIGPIPE, SIG_IGN);
     const pid_t silent = StartSim({"--range", "127.13.0.0/27", "--silent"});
     const pid_t answering = StartSim({"--range", "127.13.16.0/20"});
-    usleep(500000);  // the servers open their sockets
+    usleep(500000); // the servers open their sockets
 
     const std::string silent20 = Addresses("127.13.", 20, 0);
     const std::string refused20 = Addresses("127.13.", 20, 1);
@@ -124,18 +137,34 @@ int main(int argc, char** argv) {
     const std::string timeoutText = std::to_string(timeout);
     const std::string timeoutMs = std::to_string(static_cast<int>(timeout * 1000));
     const auto cli = [&](const std::string& retries) {
-        return std::vector<std::string>{PITLARK_CLI, "query", "--quiet", "--timeout", timeoutText, "--retries", retries, "-"};
+        return std::vector<std::string>{PITLARK_CLI, "query",     "--quiet", "--timeout",
+                                        timeoutText, "--retries", retries,   "-"};
     };
     const std::vector<std::string> bare = {BARE_SWEEP, timeoutMs, "256"};
 
+    // The engine alone, in this process, for the refused ports: no process start in the figure.
+    std::vector<Endpoint> refusedTargets;
+    for (int i = 0; i < 20; ++i)
+        refusedTargets.push_back(Ipv4Endpoint(htonl((127u << 24) | (13u << 16) | (1u << 8) | i)));
+    std::vector<double> engineRefused;
     Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare;
     for (int r = 0; r < repetitions; ++r) {
         silentCli.Add(Run(cli("0"), silent20));
         silentBare.Add(Run(bare, silent20));
         refusedCli.Add(Run(cli("0"), refused20));
         refusedBare.Add(Run(bare, refused20));
+        {
+            SweepOptions o;
+            o.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
+            o.retries = 0;
+            CSweep sweep(o);
+            const Clock::time_point start = Clock::now();
+            sweep.Run(refusedTargets, [](const SweepResult&) {});
+            engineRefused.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
         const Outcome up = Run(cli("0"), answering4096);
-        if (up.status != 0) std::printf("4096 answering: pitlark-cli exit status %d\n", up.status);
+        if (up.status != 0)
+            std::printf("4096 answering: pitlark-cli exit status %d\n", up.status);
         upCli.Add(up);
         upBare.Add(Run(bare, answering4096));
     }
@@ -146,7 +175,10 @@ int main(int argc, char** argv) {
 
     std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", repetitions, timeout);
     Report("20 silent, no retries", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
+    std::printf("%-24s pitlark-cli against the timeout itself: %.4fx\n", "",
+                Median(silentCli.seconds) / timeout);
     Report("20 refused ports", refusedCli, refusedBare, "pitlark-cli under 10 ms");
+    std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", upCli, upBare, "within 1.5x");
     return 0;
 }

@@ -8,29 +8,34 @@
 #include "serverlist/AddressFileLocation.h"
 
 namespace {
-constexpr size_t kLargestFile = 1 << 20;  // an address list is a few kilobytes; this is no list
+constexpr size_t kLargestFile = 1 << 20; // an address list is a few kilobytes; this is no list
 }
 
 std::optional<std::string> ChooseAddressFile(const std::optional<std::string>& given, bool forWriting) {
-    if (given) return given;
+    if (given)
+        return given;
     const std::vector<std::string> places = AddressFileCandidates();
     for (const std::string& place : places) {
         CFile file;
-        if (file.Open(place.c_str(), CFile::modeRead | CFile::typeBinary)) return place;
+        if (file.Open(place.c_str(), CFile::modeRead | CFile::typeBinary))
+            return place;
     }
-    if (forWriting) return places.front();
+    if (forWriting)
+        return places.front();
     return std::nullopt;
 }
 
 std::string AddressFilePlaces() {
     std::string text;
-    for (const std::string& place : AddressFileCandidates()) text += (text.empty() ? "" : ", ") + place;
+    for (const std::string& place : AddressFileCandidates())
+        text += (text.empty() ? "" : ", ") + place;
     return text;
 }
 
 bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& error, bool* missing) {
     std::error_code ec;
-    if (missing) *missing = !std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec);
+    if (missing)
+        *missing = !std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec);
     CFile file;
     CFileException failure;
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary, &failure))
@@ -40,9 +45,11 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
         char buffer[65536];
         for (;;) {
             const UINT n = file.Read(buffer, sizeof buffer);
-            if (n == 0) break;
+            if (n == 0)
+                break;
             bytes.append(buffer, n);
-            if (bytes.size() > kLargestFile) return error = path + " is larger than 1 MiB: not an address list", false;
+            if (bytes.size() > kLargestFile)
+                return error = path + " is larger than 1 MiB: not an address list", false;
         }
         file.Close();
     } catch (const CFileException& e) {

@@ -11,4 +11,5 @@ std::string AddressFilePlaces();
 
 // The whole file; false with one line naming the file and what failed. missing tells a file that
 // does not exist from one that cannot be read.
-bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& error, bool* missing = nullptr);
+bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& error,
+                     bool* missing = nullptr);

@@ -9,27 +9,31 @@
 namespace {
 using json = nlohmann::ordered_json;
 
-std::string Quoted(const std::string& bytes) { return "\"" + bytes + "\""; }
-
+std::string Quoted(const std::string& bytes) {
+    return "\"" + bytes + "\"";
+}
 
 // Why the reader gives no entry for a key, or what is worth knowing about one it lists.
 std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all, const std::string& bytes,
                    int textLength) {
     const std::string key = EntryKey(e.number).str();
     switch (e.verdict) {
-    case EntryVerdict::KeyNotFound: return "key " + Quoted(key) + " not found";
+    case EntryVerdict::KeyNotFound:
+        return "key " + Quoted(key) + " not found";
     case EntryVerdict::KeyBeyondText:
         if (textLength < kAddressFileLimit && static_cast<size_t>(textLength) < bytes.size())
-            return "key " + Quoted(key) + " lies after the zero byte at position " + std::to_string(textLength) +
-                   ", where the window stops reading";
+            return "key " + Quoted(key) + " lies after the zero byte at position " +
+                   std::to_string(textLength) + ", where the window stops reading";
         return "key " + Quoted(key) + " lies beyond the first 4096 bytes, which are all the window reads";
     case EntryVerdict::AddressNotDigit:
         return "the address window " + Quoted(e.addressWindow.str()) + " does not start with a digit";
-    case EntryVerdict::Listed: break;
+    case EntryVerdict::Listed:
+        break;
     }
     std::string notes;
     const auto note = [&notes](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
-    if (e.insideLongerKey) note("the window finds " + Quoted(key) + " inside a longer key");
+    if (e.insideLongerKey)
+        note("the window finds " + Quoted(key) + " inside a longer key");
     const std::string address = AddressFromEntry(e.entry).str();
     CString trimmed = e.addressWindow;
     trimmed.Trim();
@@ -49,12 +53,13 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
                                         .Mid(e.addressStart + kAddressWindow + kShortGap, kDescriptionWindow);
         CString shortTrimmed = shortWindow;
         if (!shortTrimmed.Trim().IsEmpty() && DescriptionText(e.descriptionWindow).IsEmpty())
-            note("the \"index\" layout is in force, so the description is read 109 characters after the address, "
+            note("the \"index\" layout is in force, so the description is read 109 characters after the "
+                 "address, "
                  "not 36");
     }
     return notes;
 }
-}  // namespace
+} // namespace
 
 json ExplainAddressFile(const std::string& path, const std::string& bytes) {
     const CString text = AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -64,13 +69,14 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
     out["bytes"] = bytes.size();
     out["text_bytes"] = text.GetLength();
     out["layout"] = explained.indexPosition >= 0 ? "index" : "short";
-    out["index_line"] = explained.indexPosition >= 0 ? json(LineOfPosition(bytes, explained.indexPosition)) : json();
+    out["index_line"] =
+        explained.indexPosition >= 0 ? json(LineOfPosition(bytes, explained.indexPosition)) : json();
     json entries = json::array();
     for (const EntryExplanation& e : explained.entries) {
         json o;
         o["entry"] = e.number;
         o["listed"] = e.verdict == EntryVerdict::Listed;
-        o["line"] = e.keyPosition >= 0 ? json(LineOfPosition(bytes, e.keyPosition))
+        o["line"] = e.keyPosition >= 0    ? json(LineOfPosition(bytes, e.keyPosition))
                     : e.filePosition >= 0 ? json(LineOfPosition(bytes, e.filePosition))
                                           : json();
         o["address"] = nullptr;
@@ -88,11 +94,12 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string ExplanationTable(const json& x) {
-    std::string text = "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) +
-                       " bytes, ";
-    text += x["layout"] == "index" ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
-                                         ": descriptions 109 characters after the address)\n"
-                                   : "short layout (no \"index\": descriptions 36 characters after the address)\n";
+    std::string text =
+        "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) + " bytes, ";
+    text += x["layout"] == "index"
+                ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
+                      ": descriptions 109 characters after the address)\n"
+                : "short layout (no \"index\": descriptions 36 characters after the address)\n";
     text += "ENTRY LINE  ADDRESS            DESCRIPTION           WHY\n";
     for (const json& e : x["entries"]) {
         char head[16];
@@ -104,7 +111,9 @@ std::string ExplanationTable(const json& x) {
             return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
         };
         line += column(e["address"], 19) + column(e["description"], 22);
-        line += e["reason"].is_null() ? "listed" : (e["listed"].get<bool>() ? "listed; " : "") + e["reason"].get<std::string>();
+        line += e["reason"].is_null()
+                    ? "listed"
+                    : (e["listed"].get<bool>() ? "listed; " : "") + e["reason"].get<std::string>();
         text += line + "\n";
     }
     return text;
@@ -139,21 +148,26 @@ int Apply(const AddressFileEdit& edit, const std::string& path, const std::strin
     out << done << "\n";
     return 0;
 }
-}  // namespace
+} // namespace
 
 int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostream& out, std::ostream& err) {
     std::string bytes;
     const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
-    if (!path) return 2;
+    if (!path)
+        return 2;
     const json explanation = ExplainAddressFile(*path, bytes);
     out << (asJson ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation));
     return 0;
 }
 
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
-               const std::string& description, std::ostream& out, std::ostream& err) {
+               const std::string& text, std::ostream& out, std::ostream& err) {
     const std::string path = *ChooseAddressFile(file, true);
-    std::string bytes, error;
+    std::string bytes, error, description;
+    if (!Utf8ToLatin1(text, description, error)) {
+        err << "pitlark-cli: the description " << error << "\n";
+        return 2;
+    }
     bool missing = false;
     if (!ReadAddressFile(path, bytes, error, &missing) && !missing) {
         err << "pitlark-cli: " << error << "\n";
@@ -163,19 +177,25 @@ int AddCommand(const std::optional<std::string>& file, std::optional<int> entry,
     const ws::u_long a = ws::inet_addr(address.c_str());
     if (!address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
         (a == ws::INADDR_NONE || a == ws::INADDR_ANY)) {
-        err << "pitlark-cli: " << PlainText(Quoted(address)) << " is not an IPv4 address the window can query\n";
+        err << "pitlark-cli: " << PlainText(Quoted(address))
+            << " is not an IPv4 address the window can query\n";
         return 2;
     }
     const AddressFileEdit edit = AddAddressEntry(bytes, !missing, address, description, entry.value_or(-1));
-    return Apply(edit, path, "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
-                                 " of " + path, out, err);
+    return Apply(edit, path,
+                 "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+                     " of " + path,
+                 out, err);
 }
 
 int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err) {
     std::string bytes;
     const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
-    if (!path) return 2;
+    if (!path)
+        return 2;
     const AddressFileEdit edit = RemoveAddressEntry(bytes, entry);
-    return Apply(edit, *path, "removed entry " + std::to_string(entry) + " (line " + std::to_string(edit.line) +
-                                  ") from " + *path, out, err);
+    return Apply(edit, *path,
+                 "removed entry " + std::to_string(entry) + " (line " + std::to_string(edit.line) +
+                     ") from " + *path,
+                 out, err);
 }

@@ -8,11 +8,14 @@
 namespace {
 using json = nlohmann::ordered_json;
 
-double Rounded(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+double Rounded(double ms) {
+    return std::round(ms * 1000.0) / 1000.0;
+}
 
 // The object's strings are UTF-8 already; controls in them are escaped for plain output.
 std::string Plain(const json& value) {
-    if (value.is_null()) return "-";
+    if (value.is_null())
+        return "-";
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         std::string out;
@@ -40,18 +43,22 @@ std::string Plain(const json& value) {
 }
 
 std::string Cell(const json& value) {
-    if (value.is_null()) return {};
+    if (value.is_null())
+        return {};
     const std::string text = Plain(value);
-    if (text.find_first_of(",\"") == std::string::npos) return text;
+    if (text.find_first_of(",\"") == std::string::npos)
+        return text;
     std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
 
 // Fills to width in characters, counting UTF-8 sequences once; longer text stands as it is.
 std::string Column(const std::string& text, size_t width) {
     size_t chars = 0;
-    for (unsigned char c : text) chars += (c & 0xc0) != 0x80;
+    for (unsigned char c : text)
+        chars += (c & 0xc0) != 0x80;
     return chars >= width ? text + " " : text + std::string(width - chars, ' ');
 }
 
@@ -60,36 +67,46 @@ struct TableColumn {
     const char* title;
     size_t width;
 };
-const TableColumn kColumns[] = {{"address", "ADDRESS", 22}, {"status", "STATUS", 12},   {"query_ms", "QUERY_MS", 10},
-                                {"ping_ms", "PING_MS", 10}, {"host", "HOST", 24},       {"track", "TRACK", 16},
-                                {"players", "PLAYERS", 9},  {"race_type", "RACE_TYPE", 22}, {"session", "SESSION", 16},
-                                {"time_left", "TIME_LEFT", 0}};
-}  // namespace
+const TableColumn kColumns[] = {{"address", "ADDRESS", 22},   {"status", "STATUS", 12},
+                                {"query_ms", "QUERY_MS", 10}, {"ping_ms", "PING_MS", 10},
+                                {"host", "HOST", 24},         {"track", "TRACK", 16},
+                                {"players", "PLAYERS", 9},    {"race_type", "RACE_TYPE", 22},
+                                {"session", "SESSION", 16},   {"time_left", "TIME_LEFT", 0}};
+} // namespace
 
 const std::vector<std::string>& ResultKeys() {
     static const std::vector<std::string> keys = {
-        "address", "ip",        "port",    "entry",   "description", "status",    "error",   "query_ms", "ping_ms",
-        "ping_error", "host", "track", "players", "race_type", "session", "time_left", "fields"};
+        "address", "ip",        "port",    "entry",      "description", "status",
+        "error",   "query_ms",  "ping_ms", "ping_error", "host",        "track",
+        "players", "race_type", "session", "time_left",  "fields"};
     return keys;
 }
 
 const char* StatusWord(SweepStatus status) {
     switch (status) {
-    case SweepStatus::Up: return "up";
-    case SweepStatus::Silent: return "silent";
-    case SweepStatus::Refused: return "refused";
-    case SweepStatus::Unreachable: return "unreachable";
-    case SweepStatus::Error: return "error";
+    case SweepStatus::Up:
+        return "up";
+    case SweepStatus::Silent:
+        return "silent";
+    case SweepStatus::Refused:
+        return "refused";
+    case SweepStatus::Unreachable:
+        return "unreachable";
+    case SweepStatus::Error:
+        return "error";
     }
     return "error";
 }
 
 json ResultObject(const Server& server, const SweepResult* result) {
     json o;
-    for (const std::string& key : ResultKeys()) o[key] = nullptr;
+    for (const std::string& key : ResultKeys())
+        o[key] = nullptr;
     o["address"] = Latin1ToUtf8(server.address);
-    if (server.entry) o["entry"] = *server.entry;
-    if (server.description) o["description"] = Latin1ToUtf8(*server.description);
+    if (server.entry)
+        o["entry"] = *server.entry;
+    if (server.description)
+        o["description"] = Latin1ToUtf8(*server.description);
     if (!server.usable || !result) {
         o["status"] = "bad-address";
         o["error"] = Latin1ToUtf8(server.badReason);
@@ -98,24 +115,34 @@ json ResultObject(const Server& server, const SweepResult* result) {
     o["ip"] = IpText(server.endpoint);
     o["port"] = server.endpoint.port;
     o["status"] = StatusWord(result->status);
-    if (!result->error.empty()) o["error"] = Latin1ToUtf8(result->error);
-    if (result->queryMs) o["query_ms"] = Rounded(*result->queryMs);
-    if (result->pingMs) o["ping_ms"] = Rounded(*result->pingMs);
-    if (!result->pingError.empty()) o["ping_error"] = result->pingError;
-    if (result->status != SweepStatus::Up) return o;
+    if (!result->error.empty())
+        o["error"] = Latin1ToUtf8(result->error);
+    if (result->queryMs)
+        o["query_ms"] = Rounded(*result->queryMs);
+    if (result->pingMs)
+        o["ping_ms"] = Rounded(*result->pingMs);
+    if (!result->pingError.empty())
+        o["ping_error"] = result->pingError;
+    if (result->status != SweepStatus::Up)
+        return o;
     const char* names[] = {"host", "track", "players", "race_type", "session", "time_left"};
-    for (size_t i = 0; i < result->texts.size(); ++i) o[names[i]] = Latin1ToUtf8(result->texts[i].str());
+    for (size_t i = 0; i < result->texts.size(); ++i)
+        o[names[i]] = Latin1ToUtf8(result->texts[i].str());
     json fields = json::array();
-    for (const CString& f : result->fields) fields.push_back(Latin1ToUtf8(f.str()));
+    for (const CString& f : result->fields)
+        fields.push_back(Latin1ToUtf8(f.str()));
     o["fields"] = fields;
     return o;
 }
 
-bool ObjectIsUp(const json& object) { return object["status"] == "up"; }
+bool ObjectIsUp(const json& object) {
+    return object["status"] == "up";
+}
 
 std::string CsvHeader() {
     std::string line;
-    for (const std::string& key : ResultKeys()) line += (line.empty() ? "" : ",") + key;
+    for (const std::string& key : ResultKeys())
+        line += (line.empty() ? "" : ",") + key;
     return line;
 }
 
@@ -131,8 +158,10 @@ std::string CsvRow(const json& object) {
 
 std::string TableHeader() {
     std::string line;
-    for (const TableColumn& c : kColumns) line += Column(c.title, c.width);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    for (const TableColumn& c : kColumns)
+        line += Column(c.title, c.width);
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line;
 }
 
@@ -146,6 +175,7 @@ std::string TableRow(const json& object) {
         }
         line += Column(Plain(object[c.key]), c.width);
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line;
 }

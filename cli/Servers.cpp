@@ -8,14 +8,16 @@ constexpr std::chrono::seconds kLookupBound{10};
 
 std::string Trimmed(const std::string& text) {
     size_t first = 0, last = text.size();
-    while (first < last && IsTrimSpace(text[first])) ++first;
-    while (last > first && IsTrimSpace(text[last - 1])) --last;
+    while (first < last && IsTrimSpace(text[first]))
+        ++first;
+    while (last > first && IsTrimSpace(text[last - 1]))
+        --last;
     return text.substr(first, last - first);
 }
-}  // namespace
+} // namespace
 
-bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in, std::vector<Server>& servers,
-                          std::string& error) {
+bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
+                          std::vector<Server>& servers, std::string& error) {
     std::vector<std::string> texts;
     for (const std::string& arg : args) {
         if (arg != "-") {
@@ -24,14 +26,17 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
         }
         for (std::string line; std::getline(in, line);) {
             line = Trimmed(line);
-            if (!line.empty()) texts.push_back(line);
+            if (!line.empty())
+                texts.push_back(line);
         }
     }
     std::vector<AddressText> parsed(texts.size());
     std::vector<std::string> names;
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (!ParseAddressText(texts[i], parsed[i], error)) return false;
-        if (parsed[i].kind == AddressText::Kind::HostName) names.push_back(parsed[i].host);
+        if (!ParseAddressText(texts[i], parsed[i], error))
+            return false;
+        if (parsed[i].kind == AddressText::Kind::HostName)
+            names.push_back(parsed[i].host);
     }
     const std::vector<Resolution> resolved = ResolveHostNames(names, kLookupBound);
     servers.clear();
@@ -42,7 +47,8 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
         s.endpoint = parsed[i].endpoint;
         if (parsed[i].kind == AddressText::Kind::HostName) {
             const Resolution& r = resolved[name++];
-            if (!r.ok) return error = r.error, false;
+            if (!r.ok)
+                return error = r.error, false;
             s.endpoint = r.endpoint;
             s.endpoint.port = parsed[i].port;
         }
@@ -56,7 +62,8 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())));
     std::vector<Server> servers;
     for (const EntryExplanation& e : explained.entries) {
-        if (e.verdict != EntryVerdict::Listed) continue;
+        if (e.verdict != EntryVerdict::Listed)
+            continue;
         Server s;
         s.entry = e.number;
         s.description = DescriptionText(e.descriptionWindow).str();
@@ -68,7 +75,8 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
             s.badReason = "the entry gives no address: its description holds no \"=\"";
         } else if (addr == ws::INADDR_NONE || addr == ws::INADDR_ANY) {
             s.usable = false;
-            s.badReason = "the entry's address \"" + s.address + "\" is not an IPv4 address the window can query";
+            s.badReason =
+                "the entry's address \"" + s.address + "\" is not an IPv4 address the window can query";
         } else {
             s.endpoint = Ipv4Endpoint(addr);
         }

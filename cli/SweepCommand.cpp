@@ -24,9 +24,12 @@ class CResultWriter {
 public:
     CResultWriter(const SweepCommand& c, size_t count, std::ostream& out, std::ostream& err)
         : m_command(c), m_count(count), m_out(out), m_err(err) {
-        if (c.quiet) return;
-        if (c.format == OutputFormat::Table) m_out << TableHeader() << "\n" << std::flush;
-        if (c.format == OutputFormat::Csv) m_out << CsvHeader() << "\n" << std::flush;
+        if (c.quiet)
+            return;
+        if (c.format == OutputFormat::Table)
+            m_out << TableHeader() << "\n" << std::flush;
+        if (c.format == OutputFormat::Csv)
+            m_out << CsvHeader() << "\n" << std::flush;
     }
 
     void BeginPass() {
@@ -37,14 +40,24 @@ public:
 
     void Add(size_t index, json object) {
         ++m_done;
-        if (ObjectIsUp(object)) ++m_up;
-        if (m_command.quiet) return;
+        if (ObjectIsUp(object))
+            ++m_up;
+        if (m_command.quiet)
+            return;
         ClearProgress();
         switch (m_command.format) {
-        case OutputFormat::Json: m_pass[index] = std::move(object); break;
-        case OutputFormat::Jsonl: m_out << JsonText(object) << "\n" << std::flush; break;
-        case OutputFormat::Csv: m_out << CsvRow(object) << "\n" << std::flush; break;
-        case OutputFormat::Table: m_out << TableRow(object) << "\n" << std::flush; break;
+        case OutputFormat::Json:
+            m_pass[index] = std::move(object);
+            break;
+        case OutputFormat::Jsonl:
+            m_out << JsonText(object) << "\n" << std::flush;
+            break;
+        case OutputFormat::Csv:
+            m_out << CsvRow(object) << "\n" << std::flush;
+            break;
+        case OutputFormat::Table:
+            m_out << TableRow(object) << "\n" << std::flush;
+            break;
         }
         ShowProgress();
     }
@@ -52,16 +65,19 @@ public:
     // --quiet writes nothing: only the count matters.
     void Count(bool up) {
         ++m_done;
-        if (up) ++m_up;
+        if (up)
+            ++m_up;
     }
 
     // A pass cut short writes what it has.
     void EndPass() {
         ClearProgress();
-        if (m_command.quiet || m_command.format != OutputFormat::Json) return;
+        if (m_command.quiet || m_command.format != OutputFormat::Json)
+            return;
         json array = json::array();
         for (json& o : m_pass)
-            if (!o.is_null()) array.push_back(std::move(o));
+            if (!o.is_null())
+                array.push_back(std::move(o));
         m_out << JsonText(array, 2) << "\n" << std::flush;
     }
 
@@ -69,15 +85,18 @@ public:
 
 private:
     void ShowProgress() {
-        if (!m_command.progress) return;
+        if (!m_command.progress)
+            return;
         const Clock::time_point now = Clock::now();
-        if (now - m_started < kProgressAfter || now - m_lastProgress < kProgressEvery) return;
+        if (now - m_started < kProgressAfter || now - m_lastProgress < kProgressEvery)
+            return;
         m_lastProgress = now;
         m_err << "\r" << m_done << "/" << m_count << " servers done, " << m_up << " up" << std::flush;
         m_progressShown = true;
     }
     void ClearProgress() {
-        if (!m_progressShown) return;
+        if (!m_progressShown)
+            return;
         m_err << "\r\033[K" << std::flush;
         m_progressShown = false;
     }
@@ -94,20 +113,26 @@ private:
 
 bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& servers, std::string& error) {
     if (!c.addresses.empty()) {
-        if (c.file) return error = "give ADDRESS or --file, not both", false;
-        if (!ServersFromArguments(c.addresses, in, servers, error)) return false;
-        if (servers.empty()) return error = "no servers: standard input gave no address", false;
+        if (c.file)
+            return error = "give ADDRESS or --file, not both", false;
+        if (!ServersFromArguments(c.addresses, in, servers, error))
+            return false;
+        if (servers.empty())
+            return error = "no servers: standard input gave no address", false;
         return true;
     }
     const std::optional<std::string> path = ChooseAddressFile(c.file, false);
-    if (!path) return error = "no servers: no address file opens (looked for " + AddressFilePlaces() + ")", false;
+    if (!path)
+        return error = "no servers: no address file opens (looked for " + AddressFilePlaces() + ")", false;
     std::string bytes;
-    if (!ReadAddressFile(*path, bytes, error)) return false;
+    if (!ReadAddressFile(*path, bytes, error))
+        return false;
     servers = ServersFromFile(bytes);
-    if (servers.empty()) return error = "no servers: " + *path + " lists no entry", false;
+    if (servers.empty())
+        return error = "no servers: " + *path + " lists no entry", false;
     return true;
 }
-}  // namespace
+} // namespace
 
 int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
     std::vector<Server> servers;
@@ -120,7 +145,8 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
     std::vector<Endpoint> targets;
     std::vector<size_t> serverOf;
     for (size_t i = 0; i < servers.size(); ++i) {
-        if (!servers[i].usable) continue;
+        if (!servers[i].usable)
+            continue;
         targets.push_back(servers[i].endpoint);
         serverOf.push_back(i);
     }
@@ -137,26 +163,34 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
         CSweep sweep(options);
         CResultWriter writer(c, servers.size(), out, err);
         const int passes = c.poll ? c.passes : 1;
-        const auto interval = Millis(c.poll ? c.intervalSeconds.value_or(c.timeoutSeconds) : c.watchSeconds.value_or(0));
+        const auto interval =
+            Millis(c.poll ? c.intervalSeconds.value_or(c.timeoutSeconds) : c.watchSeconds.value_or(0));
         int completed = 0;
         bool lastUp = false, refused = false;
         std::string refusal;
         for (int pass = 1; c.watchSeconds || pass <= passes; ++pass) {
             writer.BeginPass();
             for (size_t i = 0; i < servers.size(); ++i)
-                if (!servers[i].usable) writer.Add(i, ResultObject(servers[i], nullptr));
+                if (!servers[i].usable)
+                    writer.Add(i, ResultObject(servers[i], nullptr));
             const bool finished = sweep.Run(targets, [&](const SweepResult& r) {
-                if (r.systemRefused) refused = true, refusal = r.error;
-                if (c.quiet) return writer.Count(r.status == SweepStatus::Up);
+                if (r.systemRefused)
+                    refused = true, refusal = r.error;
+                if (c.quiet)
+                    return writer.Count(r.status == SweepStatus::Up);
                 writer.Add(serverOf[r.index], ResultObject(servers[serverOf[r.index]], &r));
             });
             writer.EndPass();
-            if (!finished) break;
+            if (!finished)
+                break;
             ++completed;
             lastUp = writer.Up() > 0;
-            if (c.poll && lastUp) break;
-            if (!c.watchSeconds && pass == passes) break;
-            if (!sweep.Pause(interval)) break;
+            if (c.poll && lastUp)
+                break;
+            if (!c.watchSeconds && pass == passes)
+                break;
+            if (!sweep.Pause(interval))
+                break;
         }
         if (completed == 0 && StopSignalReceived()) {
             err << "pitlark-cli: interrupted\n";

@@ -18,10 +18,10 @@ struct SweepCommand {
     bool ping = false;
     OutputFormat format = OutputFormat::Table;
     bool quiet = false;
-    std::optional<double> watchSeconds;     // query: repeat until interrupted
-    int passes = 10;                        // poll
-    std::optional<double> intervalSeconds;  // poll: between passes; the timeout when not given
-    bool progress = false;                  // a progress line on err (a terminal)
+    std::optional<double> watchSeconds;    // query: repeat until interrupted
+    int passes = 10;                       // poll
+    std::optional<double> intervalSeconds; // poll: between passes; the timeout when not given
+    bool progress = false;                 // a progress line on err (a terminal)
 };
 
 // The exit status: 0 a server answered, 1 none did, 2 the input is wrong, 3 the system refuses.

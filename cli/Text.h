@@ -7,6 +7,9 @@
 
 // Each byte as the Latin-1 character of that number, in UTF-8.
 std::string Latin1ToUtf8(const std::string& bytes);
+// Text from the command line (UTF-8) as the Latin-1 bytes the window shows; false with a reason
+// for text that is not UTF-8 or holds a character beyond Latin-1.
+bool Utf8ToLatin1(const std::string& text, std::string& bytes, std::string& error);
 // Latin-1 to UTF-8, with C0 controls, DEL and the C1 range written as \xHH.
 std::string PlainText(const std::string& bytes);
 // The JSON text of a value whose strings are UTF-8; beside the C0 controls that JSON escapes

@@ -9,7 +9,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kKeyTail = 13;  // the characters between a key and its address window
+constexpr int kKeyTail = 13; // the characters between a key and its address window
 
 AddressFileEdit Refuse(std::string error) {
     AddressFileEdit edit;
@@ -18,7 +18,8 @@ AddressFileEdit Refuse(std::string error) {
 }
 
 std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
     return text;
 }
 
@@ -41,11 +42,14 @@ size_t NextLineStart(const std::string& bytes, size_t pos) {
 
 bool HoldsKeyText(const std::string& text) {
     for (size_t at = text.find("entry"); at != std::string::npos; at = text.find("entry", at + 1))
-        if (at + 5 < text.size() && text[at + 5] >= '0' && text[at + 5] <= '9') return true;
+        if (at + 5 < text.size() && text[at + 5] >= '0' && text[at + 5] <= '9')
+            return true;
     return false;
 }
 
-std::string Quoted(const std::string& what) { return "\"" + what + "\""; }
+std::string Quoted(const std::string& what) {
+    return "\"" + what + "\"";
+}
 
 AddressTextExplanation Explain(const std::string& bytes) {
     return ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
@@ -59,18 +63,22 @@ bool SameForTheUser(const EntryExplanation& a, const EntryExplanation& b) {
         const std::string& s = entry.str();
         return s.substr(0, s.find_first_of("\r\n"));
     };
-    return a.verdict == b.verdict && shown(a.entry) == shown(b.entry) && AddressFromEntry(a.entry) == AddressFromEntry(b.entry);
+    return a.verdict == b.verdict && shown(a.entry) == shown(b.entry) &&
+           AddressFromEntry(a.entry) == AddressFromEntry(b.entry);
 }
 
 // The entries other than skip, as the reader makes of them before and after an edit; empty when
 // they agree, else what changes.
-std::string OtherEntriesChange(const AddressTextExplanation& before, const AddressTextExplanation& after, int skip) {
+std::string OtherEntriesChange(const AddressTextExplanation& before, const AddressTextExplanation& after,
+                               int skip) {
     if ((before.indexPosition >= 0) != (after.indexPosition >= 0))
         return "it would switch the file's layout (\"index\" would move into or out of the first 4096 bytes)";
     for (int k = 0; k < kEntryKeyCount; ++k) {
-        if (k == skip) continue;
+        if (k == skip)
+            continue;
         const EntryExplanation& now = after.entries[static_cast<size_t>(k)];
-        if (SameForTheUser(before.entries[static_cast<size_t>(k)], now)) continue;
+        if (SameForTheUser(before.entries[static_cast<size_t>(k)], now))
+            continue;
         if (now.insideLongerKey && before.entries[static_cast<size_t>(k)].keyPosition < 0)
             return "the window would read it as entry " + std::to_string(k) + " too, finding \"entry" +
                    std::to_string(k) + "\" inside its key; add entry " + std::to_string(k) + " first";
@@ -80,20 +88,25 @@ std::string OtherEntriesChange(const AddressTextExplanation& before, const Addre
 }
 
 std::string CheckAddressText(const std::string& address) {
-    if (address.empty()) return "the address is empty";
+    if (address.empty())
+        return "the address is empty";
     if (address.size() > static_cast<size_t>(kAddressWindow))
         return "the address " + Quoted(address) + " is " + std::to_string(address.size()) +
                " characters long; the window holds " + std::to_string(kAddressWindow);
-    if (address[0] < '0' || address[0] > '9') return "the address must start with a digit, or the window does not list it";
+    if (address[0] < '0' || address[0] > '9')
+        return "the address must start with a digit, or the window does not list it";
     for (char c : address)
-        if (IsTrimSpace(c) || c == '=' || c == '\0') return "the address may hold no blank, line break or \"=\"";
+        if (IsTrimSpace(c) || c == '=' || c == '\0')
+            return "the address may hold no blank, line break or \"=\"";
     return {};
 }
 
 std::string CheckDescriptionText(const std::string& description, int n) {
     for (char c : description) {
-        if (c == '\r' || c == '\n') return "the description holds a line break";
-        if (c == '\0') return "the description holds a zero byte";
+        if (c == '\r' || c == '\n')
+            return "the description holds a line break";
+        if (c == '\0')
+            return "the description holds a zero byte";
     }
     const int room = DescriptionRoom(n);
     if (static_cast<int>(description.size()) > room)
@@ -109,23 +122,30 @@ std::pair<size_t, std::string> InsertionPoint(const std::string& bytes, int text
                                               const AddressTextExplanation& ex, int n) {
     int below = -1, above = -1;
     for (const EntryExplanation& e : ex.entries) {
-        if (e.keyPosition < 0) continue;
-        if (e.number < n && e.keyPosition > below) below = e.keyPosition;
-        if (e.number > n && (above < 0 || e.keyPosition < above)) above = e.keyPosition;
+        if (e.keyPosition < 0)
+            continue;
+        if (e.number < n && e.keyPosition > below)
+            below = e.keyPosition;
+        if (e.number > n && (above < 0 || e.keyPosition < above))
+            above = e.keyPosition;
     }
     const std::string lineBreak = LineBreakOf(bytes);
     if (below >= 0) {
         const size_t next = NextLineStart(bytes, static_cast<size_t>(below));
-        if (next != std::string::npos) return {next, ""};
+        if (next != std::string::npos)
+            return {next, ""};
         return {bytes.size(), lineBreak};
     }
-    if (above >= 0) return {LineStart(bytes, static_cast<size_t>(above)), ""};
+    if (above >= 0)
+        return {LineStart(bytes, static_cast<size_t>(above)), ""};
     const size_t end = static_cast<size_t>(textLength);
     return {end, end > 0 && bytes[end - 1] != '\n' ? lineBreak : ""};
 }
-}  // namespace
+} // namespace
 
-int DescriptionRoom(int n) { return kDescriptionWindow - static_cast<int>(std::to_string(n).size()) - 1; }
+int DescriptionRoom(int n) {
+    return kDescriptionWindow - static_cast<int>(std::to_string(n).size()) - 1;
+}
 
 std::string EntryLine(int n, const std::string& address, const std::string& description, bool longLayout,
                       const std::string& lineBreak) {
@@ -142,7 +162,8 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
     const CString text = AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size()));
     const AddressTextExplanation before = ExplainAddressText(text, bytes);
 
-    if (std::string error = CheckAddressText(address); !error.empty()) return Refuse(error);
+    if (std::string error = CheckAddressText(address); !error.empty())
+        return Refuse(error);
     if (entry < 0) {
         for (const EntryExplanation& e : before.entries) {
             if (e.keyPosition < 0) {
@@ -150,14 +171,16 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
                 break;
             }
         }
-        if (entry < 0) return Refuse("the list is full: the keys entry0 to entry19 are all in the file");
+        if (entry < 0)
+            return Refuse("the list is full: the keys entry0 to entry19 are all in the file");
     } else if (entry >= kEntryKeyCount) {
         return Refuse("there is no entry " + std::to_string(entry) + "; entries go from 0 to 19");
     } else if (const EntryExplanation& e = before.entries[static_cast<size_t>(entry)]; e.keyPosition >= 0) {
         return Refuse("entry " + std::to_string(entry) + " is taken: the window finds its key at line " +
                       std::to_string(LineOfPosition(bytes, e.keyPosition)));
     }
-    if (std::string error = CheckDescriptionText(description, entry); !error.empty()) return Refuse(error);
+    if (std::string error = CheckDescriptionText(description, entry); !error.empty())
+        return Refuse(error);
     const bool longLayout = before.indexPosition >= 0;
     if (!longLayout && (address + description).find("index") != std::string::npos)
         return Refuse("the text \"index\" would switch every entry of the file to the long layout");
@@ -178,7 +201,8 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
         return Refuse("cannot add entry " + std::to_string(entry) + ": " + change);
     const EntryExplanation& added = after.entries[static_cast<size_t>(entry)];
     if (added.verdict != EntryVerdict::Listed || AddressFromEntry(added.entry) != address.c_str())
-        return Refuse("cannot add entry " + std::to_string(entry) + ": the window would not read it back as given");
+        return Refuse("cannot add entry " + std::to_string(entry) +
+                      ": the window would not read it back as given");
     edit.line = LineOfPosition(edit.bytes, added.keyPosition);
     edit.ok = true;
     return edit;
@@ -191,24 +215,28 @@ AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
     const EntryExplanation& e = before.entries[static_cast<size_t>(entry)];
     const std::string number = std::to_string(entry);
     if (e.verdict == EntryVerdict::KeyBeyondText)
-        return Refuse("there is no entry " + number + ": its key lies beyond the first 4096 bytes, where the window stops reading");
-    if (e.keyPosition < 0) return Refuse("there is no entry " + number + " in the file");
+        return Refuse("there is no entry " + number +
+                      ": its key lies beyond the first 4096 bytes, where the window stops reading");
+    if (e.keyPosition < 0)
+        return Refuse("there is no entry " + number + " in the file");
     const int line = LineOfPosition(fileBytes, e.keyPosition);
     if (e.insideLongerKey)
-        return Refuse("the file has no key entry" + number + " of its own: the window reads it from the longer key at line " +
-                      std::to_string(line));
+        return Refuse("the file has no key entry" + number +
+                      " of its own: the window reads it from the longer key at line " + std::to_string(line));
 
     const size_t start = LineStart(fileBytes, static_cast<size_t>(e.keyPosition));
     const size_t next = NextLineStart(fileBytes, static_cast<size_t>(e.keyPosition));
     AddressFileEdit edit;
-    edit.bytes = fileBytes.substr(0, start) + (next == std::string::npos ? std::string() : fileBytes.substr(next));
+    edit.bytes =
+        fileBytes.substr(0, start) + (next == std::string::npos ? std::string() : fileBytes.substr(next));
     edit.entry = entry;
     edit.line = line;
     const AddressTextExplanation after = Explain(edit.bytes);
     if (std::string change = OtherEntriesChange(before, after, entry); !change.empty())
         return Refuse("cannot remove entry " + number + ": " + change);
     if (after.entries[static_cast<size_t>(entry)].verdict == EntryVerdict::Listed)
-        return Refuse("cannot remove entry " + number + ": another key entry" + number + " further on would take its place");
+        return Refuse("cannot remove entry " + number + ": another key entry" + number +
+                      " further on would take its place");
     edit.ok = true;
     return edit;
 }
@@ -219,7 +247,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     // Through a symbolic link, the file it names is replaced, not the link.
     if (fs::is_symlink(fs::symlink_status(target, ec))) {
         target = fs::weakly_canonical(target, ec);
-        if (ec) return error = "cannot follow " + path + ": " + ec.message(), false;
+        if (ec)
+            return error = "cannot follow " + path + ": " + ec.message(), false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device random;
@@ -240,7 +269,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         error = std::string("cannot write the file beside ") + target.string() + ": " + text;
         return false;
     }
-    if (existed) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+    if (existed)
+        fs::permissions(temp, fs::status(target, ec).permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         error = "cannot replace " + target.string() + ": " + ec.message();

@@ -10,10 +10,10 @@ inline constexpr const char* kNewAddressFileHeader = "; KRL Pitlark server list"
 
 struct AddressFileEdit {
     bool ok = false;
-    std::string bytes;  // the whole new file
-    int entry = -1;     // the entry added or removed
-    int line = 0;       // its line, 1-based, in the new file (add) or the old one (remove)
-    std::string error;  // one line naming what is wrong, when not ok
+    std::string bytes; // the whole new file
+    int entry = -1;    // the entry added or removed
+    int line = 0;      // its line, 1-based, in the new file (add) or the old one (remove)
+    std::string error; // one line naming what is wrong, when not ok
 };
 
 // The line of entry n: the key, 13 characters, the address in its 17-character window, the gap of

@@ -14,15 +14,19 @@ constexpr int kIcmp4 = IPPROTO_ICMP, kIcmp6 = IPPROTO_ICMPV6;
 
 std::uint16_t Checksum(const std::uint8_t* data, size_t length) {
     std::uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < length; i += 2) sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
-    if (length % 2) sum += static_cast<std::uint32_t>(data[length - 1] << 8);
-    while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
+    for (size_t i = 0; i + 1 < length; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    if (length % 2)
+        sum += static_cast<std::uint32_t>(data[length - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xffff) + (sum >> 16);
     return static_cast<std::uint16_t>(~sum);
 }
-}  // namespace
+} // namespace
 
 CEchoSocket::~CEchoSocket() {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0)
+        close(m_fd);
 }
 
 bool CEchoSocket::Open(bool ipv6, std::string& reason) {
@@ -31,13 +35,14 @@ bool CEchoSocket::Open(bool ipv6, std::string& reason) {
     const int protocol = ipv6 ? kIcmp6 : kIcmp4;
     // EACCES: our group lies outside net.ipv4.ping_group_range (it covers IPv6 too).
     m_fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
-    if (m_fd >= 0) return true;
+    if (m_fd >= 0)
+        return true;
     const std::string datagram = std::strerror(errno);
     // EPERM: no CAP_NET_RAW.
     m_fd = socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (m_fd < 0) {
-        reason = std::string("no ICMP socket: datagram (") + datagram + "; see net.ipv4.ping_group_range), raw (" +
-                 std::strerror(errno) + "; needs CAP_NET_RAW)";
+        reason = std::string("no ICMP socket: datagram (") + datagram +
+                 "; see net.ipv4.ping_group_range), raw (" + std::strerror(errno) + "; needs CAP_NET_RAW)";
         return false;
     }
     m_raw = true;
@@ -52,7 +57,8 @@ int CEchoSocket::Send(const Endpoint& to, std::uint16_t sequence) {
     packet[5] = static_cast<std::uint8_t>(m_identifier);
     packet[6] = static_cast<std::uint8_t>(sequence >> 8);
     packet[7] = static_cast<std::uint8_t>(sequence);
-    for (int i = 0; i < kDataBytes; ++i) packet[8 + i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < kDataBytes; ++i)
+        packet[8 + i] = static_cast<std::uint8_t>(i);
     // The kernel sums ICMPv6 itself; ICMPv4 on a raw socket needs ours.
     if (!m_ipv6) {
         const std::uint16_t sum = Checksum(packet, sizeof packet);
@@ -80,17 +86,21 @@ int CEchoSocket::Receive(Endpoint& from, std::uint16_t& sequence) {
     sockaddr_storage sa{};
     socklen_t size = sizeof sa;
     const ssize_t n = recvfrom(m_fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&sa), &size);
-    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? EAGAIN : -1;
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? EAGAIN : -1;
     const std::uint8_t* icmp = packet;
     size_t length = static_cast<size_t>(n);
-    if (m_raw && !m_ipv6) {  // a raw IPv4 socket hands over the IP header too
+    if (m_raw && !m_ipv6) { // a raw IPv4 socket hands over the IP header too
         const size_t header = length > 0 ? static_cast<size_t>(packet[0] & 0x0f) * 4 : 0;
-        if (header < 20 || header > length) return -1;
+        if (header < 20 || header > length)
+            return -1;
         icmp += header;
         length -= header;
     }
-    if (length < 8 || icmp[0] != (m_ipv6 ? kEchoReply6 : kEchoReply4)) return -1;
-    if (m_raw && (icmp[4] << 8 | icmp[5]) != m_identifier) return -1;
+    if (length < 8 || icmp[0] != (m_ipv6 ? kEchoReply6 : kEchoReply4))
+        return -1;
+    if (m_raw && (icmp[4] << 8 | icmp[5]) != m_identifier)
+        return -1;
     sequence = static_cast<std::uint16_t>(icmp[6] << 8 | icmp[7]);
     from = Endpoint{};
     from.ipv6 = m_ipv6;

@@ -29,5 +29,5 @@ private:
     int m_fd = -1;
     bool m_ipv6 = false;
     bool m_raw = false;
-    std::uint16_t m_identifier = 0;  // ours on a raw socket; the kernel's on a datagram one
+    std::uint16_t m_identifier = 0; // ours on a raw socket; the kernel's on a datagram one
 };

@@ -9,41 +9,49 @@
 
 namespace {
 bool ParsePort(const std::string& text, std::uint16_t& port) {
-    if (text.empty() || text.size() > 5) return false;
+    if (text.empty() || text.size() > 5)
+        return false;
     unsigned value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    if (value < 1 || value > 65535) return false;
+    if (value < 1 || value > 65535)
+        return false;
     port = static_cast<std::uint16_t>(value);
     return true;
 }
 
 bool LooksNumeric(const std::string& host) {
     for (char c : host)
-        if ((c < '0' || c > '9') && c != '.') return false;
+        if ((c < '0' || c > '9') && c != '.')
+            return false;
     return true;
 }
 
 // Letters, digits and hyphens in dot-separated labels of at most 63, 253 in all.
 bool IsHostName(const std::string& host) {
-    if (host.empty() || host.size() > 253) return false;
+    if (host.empty() || host.size() > 253)
+        return false;
     size_t label = 0;
     for (size_t i = 0; i < host.size(); ++i) {
         const char c = host[i];
         if (c == '.') {
-            if (label == 0 || host[i - 1] == '-') return false;
+            if (label == 0 || host[i - 1] == '-')
+                return false;
             label = 0;
             continue;
         }
         const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alnum && !(c == '-' && label > 0)) return false;
-        if (++label > 63) return false;
+        if (!alnum && !(c == '-' && label > 0))
+            return false;
+        if (++label > 63)
+            return false;
     }
     return host.back() != '-';
 }
-}  // namespace
+} // namespace
 
 Endpoint Ipv4Endpoint(std::uint32_t addr, std::uint16_t port) {
     Endpoint e;
@@ -63,15 +71,19 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
     std::string host = text, port;
     if (!text.empty() && text[0] == '[') {
         const size_t close = text.find(']');
-        if (close == std::string::npos) return error = "\"" + text + "\" has no closing \"]\"", false;
+        if (close == std::string::npos)
+            return error = "\"" + text + "\" has no closing \"]\"", false;
         host = text.substr(1, close - 1);
         if (close + 1 < text.size()) {
-            if (text[close + 1] != ':') return error = "\"" + text + "\": only \":PORT\" may follow \"]\"", false;
+            if (text[close + 1] != ':')
+                return error = "\"" + text + "\": only \":PORT\" may follow \"]\"", false;
             port = text.substr(close + 2);
-            if (port.empty()) return error = "\"" + text + "\" ends in \":\" without a port", false;
+            if (port.empty())
+                return error = "\"" + text + "\" ends in \":\" without a port", false;
         }
         in6_addr a{};
-        if (inet_pton(AF_INET6, host.c_str(), &a) != 1) return error = "\"" + host + "\" is not an IPv6 address", false;
+        if (inet_pton(AF_INET6, host.c_str(), &a) != 1)
+            return error = "\"" + host + "\" is not an IPv6 address", false;
         out.kind = AddressText::Kind::Ipv6;
         out.endpoint.ipv6 = true;
         std::memcpy(out.endpoint.bytes.data(), &a, 16);
@@ -82,9 +94,11 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
                 return error = "\"" + text + "\": an IPv6 address goes in brackets, as in [::1]:6971", false;
             host = text.substr(0, colon);
             port = text.substr(colon + 1);
-            if (port.empty()) return error = "\"" + text + "\" ends in \":\" without a port", false;
+            if (port.empty())
+                return error = "\"" + text + "\" ends in \":\" without a port", false;
         }
-        if (host.empty()) return error = "an address is empty", false;
+        if (host.empty())
+            return error = "an address is empty", false;
         in_addr a{};
         if (LooksNumeric(host)) {
             if (inet_pton(AF_INET, host.c_str(), &a) != 1)
@@ -111,11 +125,13 @@ struct Lookup {
     addrinfo hints{};
     gaicb block{};
 };
-}  // namespace
+} // namespace
 
-std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names, std::chrono::milliseconds bound) {
+std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
+                                         std::chrono::milliseconds bound) {
     std::vector<Resolution> results(names.size());
-    if (names.empty()) return results;
+    if (names.empty())
+        return results;
     std::vector<std::unique_ptr<Lookup>> lookups;
     std::vector<gaicb*> list;
     for (const std::string& name : names) {
@@ -129,15 +145,18 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names, 
         lookups.push_back(std::move(l));
     }
     if (getaddrinfo_a(GAI_NOWAIT, list.data(), static_cast<int>(list.size()), nullptr) != 0) {
-        for (size_t i = 0; i < names.size(); ++i) results[i].error = "cannot start the lookup of " + names[i];
+        for (size_t i = 0; i < names.size(); ++i)
+            results[i].error = "cannot start the lookup of " + names[i];
         return results;
     }
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         bool pending = false;
-        for (gaicb* b : list) pending = pending || gai_error(b) == EAI_INPROGRESS;
+        for (gaicb* b : list)
+            pending = pending || gai_error(b) == EAI_INPROGRESS;
         const auto left = deadline - std::chrono::steady_clock::now();
-        if (!pending || left <= std::chrono::nanoseconds::zero()) break;
+        if (!pending || left <= std::chrono::nanoseconds::zero())
+            break;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
         timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         gai_suspend(list.data(), static_cast<int>(list.size()), &wait);
@@ -148,7 +167,8 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names, 
             r.error = "the lookup of " + names[i] + " took longer than " +
                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) + " s";
             // A lookup that does not cancel goes on reading its request: leave that to it.
-            if (gai_cancel(list[i]) != EAI_CANCELED) lookups[i].release();
+            if (gai_cancel(list[i]) != EAI_CANCELED)
+                lookups[i].release();
             continue;
         }
         const int status = gai_error(list[i]);

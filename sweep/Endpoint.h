@@ -11,7 +11,7 @@ inline constexpr std::uint16_t kGameServerPort = 6971;
 
 struct Endpoint {
     bool ipv6 = false;
-    std::array<std::uint8_t, 16> bytes{};  // network order; the first four for IPv4
+    std::array<std::uint8_t, 16> bytes{}; // network order; the first four for IPv4
     std::uint16_t port = kGameServerPort;
 
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
@@ -25,9 +25,9 @@ std::string IpText(const Endpoint& endpoint);
 struct AddressText {
     enum class Kind { Ipv4, Ipv6, HostName };
     Kind kind = Kind::Ipv4;
-    std::string host;  // without brackets or port
+    std::string host; // without brackets or port
     std::uint16_t port = kGameServerPort;
-    Endpoint endpoint;  // for Ipv4 and Ipv6
+    Endpoint endpoint; // for Ipv4 and Ipv6
 };
 
 // Parses one address as the command line gives it; false with a reason naming what is wrong.
@@ -36,9 +36,10 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
 
 struct Resolution {
     bool ok = false;
-    Endpoint endpoint;  // the first IPv4 address, with port 0
+    Endpoint endpoint; // the first IPv4 address, with port 0
     std::string error;
 };
 
 // Resolves names to their first IPv4 address, all at once, waiting at most bound in all.
-std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names, std::chrono::milliseconds bound);
+std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
+                                         std::chrono::milliseconds bound);

@@ -44,17 +44,21 @@ Endpoint FromSockaddr(const sockaddr_storage& s) {
     return e;
 }
 
-int Result(int rc) { return rc == 0 ? 0 : errno; }
-}  // namespace
+int Result(int rc) {
+    return rc == 0 ? 0 : errno;
+}
+} // namespace
 
 CPoller::CPoller() {
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
-    if (m_epoll < 0) throw std::system_error(errno, std::generic_category(), "cannot make an event loop");
+    if (m_epoll < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot make an event loop");
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wake < 0 || !Watch(m_wake, kWakeToken)) {
         const int error = errno;
         close(m_epoll);
-        if (m_wake >= 0) close(m_wake);
+        if (m_wake >= 0)
+            close(m_wake);
         throw std::system_error(error, std::generic_category(), "cannot make an event loop");
     }
 }
@@ -71,7 +75,9 @@ bool CPoller::Watch(int fd, std::uint64_t token) {
     return epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
 }
 
-void CPoller::Forget(int fd) { epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr); }
+void CPoller::Forget(int fd) {
+    epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+}
 
 bool CPoller::Wait(std::chrono::nanoseconds timeout, const std::function<void(std::uint64_t)>& onEvent) {
     int ms = -1;
@@ -81,7 +87,8 @@ bool CPoller::Wait(std::chrono::nanoseconds timeout, const std::function<void(st
     }
     epoll_event events[256];
     const int n = epoll_wait(m_epoll, events, 256, ms);
-    if (n < 0) return errno != EINTR;
+    if (n < 0)
+        return errno != EINTR;
     for (int i = 0; i < n; ++i) {
         if (events[i].data.u64 == kWakeToken) {
             std::uint64_t count = 0;
@@ -132,8 +139,10 @@ int CDatagramSocket::Send(const std::string& bytes) {
 int CDatagramSocket::SendTo(const std::string& bytes, const Endpoint& to) {
     sockaddr_storage sa;
     const socklen_t length = ToSockaddr(to, sa);
-    return sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), length) < 0 ? errno
-                                                                                                             : 0;
+    return sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), length) <
+                   0
+               ? errno
+               : 0;
 }
 
 int CDatagramSocket::Receive(char* buffer, int capacity, int& length, Endpoint* from) {
@@ -141,24 +150,34 @@ int CDatagramSocket::Receive(char* buffer, int capacity, int& length, Endpoint* 
     socklen_t size = sizeof sa;
     const ssize_t n = recvfrom(m_fd, buffer, static_cast<size_t>(capacity), MSG_TRUNC,
                                from ? reinterpret_cast<sockaddr*>(&sa) : nullptr, from ? &size : nullptr);
-    if (n < 0) return errno;
+    if (n < 0)
+        return errno;
     length = static_cast<int>(n);
-    if (from) *from = FromSockaddr(sa);
+    if (from)
+        *from = FromSockaddr(sa);
     return 0;
 }
 
 void CDatagramSocket::Close() {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0)
+        close(m_fd);
     m_fd = -1;
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
-void EnsureDescriptorRoom(int count) {
+int EnsureDescriptorRoom(int count) {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= static_cast<rlim_t>(count)) return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > static_cast<rlim_t>(count)
-                         ? static_cast<rlim_t>(count)
-                         : limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return count;
+    if (limit.rlim_cur < static_cast<rlim_t>(count)) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > static_cast<rlim_t>(count)
+                             ? static_cast<rlim_t>(count)
+                             : limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur > static_cast<rlim_t>(count) ? count : static_cast<int>(limit.rlim_cur);
 }

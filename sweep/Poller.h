@@ -61,5 +61,6 @@ private:
 
 // strerror's text for errno.
 std::string ErrorText(int error);
-// Lets this process hold at least count descriptors, as far as its hard limit allows.
-void EnsureDescriptorRoom(int count);
+// Lets this process hold at least count descriptors, as far as its hard limit allows; returns
+// how many it may hold now.
+int EnsureDescriptorRoom(int count);

@@ -1,5 +1,6 @@
 #include "sweep/Sweep.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,7 +13,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kEchoToken4 = ~std::uint64_t{0} - 1;
 constexpr std::uint64_t kEchoToken6 = ~std::uint64_t{0} - 2;
 
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 bool IsSystemRefusal(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM || error == EACCES ||
@@ -22,13 +25,16 @@ bool IsSystemRefusal(int error) {
 // A refused port, a host or network that cannot be reached, or another failure.
 SweepStatus StatusOfError(int error) {
     switch (error) {
-    case ECONNREFUSED: return SweepStatus::Refused;
+    case ECONNREFUSED:
+        return SweepStatus::Refused;
     case EHOSTUNREACH:
     case ENETUNREACH:
     case EHOSTDOWN:
     case ENETDOWN:
-    case EADDRNOTAVAIL: return SweepStatus::Unreachable;
-    default: return SweepStatus::Error;
+    case EADDRNOTAVAIL:
+        return SweepStatus::Unreachable;
+    default:
+        return SweepStatus::Error;
     }
 }
 
@@ -37,7 +43,7 @@ std::string Seconds(std::chrono::milliseconds d) {
     std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(d).count());
     return text;
 }
-}  // namespace
+} // namespace
 
 struct CSweep::Loop {
     struct Slot {
@@ -62,10 +68,15 @@ struct CSweep::Loop {
     size_t busy = 0;
 
     explicit Loop(SweepOptions o) : options(std::move(o)) {
-        if (options.concurrency < 1) options.concurrency = 1;
-        if (options.retries < 0) options.retries = 0;
+        if (options.concurrency < 1)
+            options.concurrency = 1;
+        if (options.retries < 0)
+            options.retries = 0;
+        // Room for the descriptors the process holds besides, or queries would fail for want of them.
+        constexpr int kOtherDescriptors = 64;
+        const int room = EnsureDescriptorRoom(options.concurrency + kOtherDescriptors) - kOtherDescriptors;
+        options.concurrency = std::max(1, std::min(options.concurrency, room));
         slots.resize(static_cast<size_t>(options.concurrency));
-        EnsureDescriptorRoom(options.concurrency + 64);
     }
 
     CEchoSocket* Echo(bool ipv6, std::string& reason) {
@@ -100,7 +111,8 @@ struct CSweep::Loop {
 
     void FailWithErrno(size_t s, const char* what, int error) {
         slots[s].result.systemRefused = IsSystemRefusal(error) && std::string(what) == "socket";
-        if (error == ECONNREFUSED) return Fail(s, SweepStatus::Refused, "the port refused the query");
+        if (error == ECONNREFUSED)
+            return Fail(s, SweepStatus::Refused, "the port refused the query");
         Fail(s, StatusOfError(error), std::string(what) + ": " + ErrorText(error));
     }
 
@@ -117,9 +129,12 @@ struct CSweep::Loop {
         slot.nextSend = now;
         slot.deadline = now + options.timeout;
         slot.sendsLeft = options.retries + 1;
-        if (int e = slot.socket.Open(target.ipv6)) return FailWithErrno(s, "socket", e);
-        if (int e = slot.socket.Connect(target)) return FailWithErrno(s, "connect", e);
-        if (!poller.Watch(slot.socket.Fd(), s)) return FailWithErrno(s, "socket", errno);
+        if (int e = slot.socket.Open(target.ipv6))
+            return FailWithErrno(s, "socket", e);
+        if (int e = slot.socket.Connect(target))
+            return FailWithErrno(s, "connect", e);
+        if (!poller.Watch(slot.socket.Fd(), s))
+            return FailWithErrno(s, "socket", errno);
         SendQuery(s, now);
     }
 
@@ -134,12 +149,15 @@ struct CSweep::Loop {
 
     void OnReadable(size_t s) {
         Slot& slot = slots[s];
-        if (!slot.busy || slot.pinging) return;
+        if (!slot.busy || slot.pinging)
+            return;
         char buffer[kReplyBufferSize + 1];
         int length = 0;
         const int e = slot.socket.Receive(buffer, sizeof buffer, length);
-        if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR) return;
-        if (e) return FailWithErrno(s, "receive", e);
+        if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR)
+            return;
+        if (e)
+            return FailWithErrno(s, "receive", e);
         const Clock::time_point now = Clock::now();
         slot.result.queryMs = Millis(now - slot.firstSend);
         if (length > kReplyBufferSize)
@@ -148,14 +166,17 @@ struct CSweep::Loop {
                             std::to_string(kReplyBufferSize) + " are read");
         // As the window: an empty datagram, or the text "NULL", means no server answered.
         const std::string text(buffer, strnlen(buffer, static_cast<size_t>(length)));
-        if (length == 0) return Fail(s, SweepStatus::Silent, "the reply was an empty datagram");
-        if (text == kNoReplyText) return Fail(s, SweepStatus::Silent, "the reply \"NULL\" stands for no reply");
+        if (length == 0)
+            return Fail(s, SweepStatus::Silent, "the reply was an empty datagram");
+        if (text == kNoReplyText)
+            return Fail(s, SweepStatus::Silent, "the reply \"NULL\" stands for no reply");
         slot.result.status = SweepStatus::Up;
         slot.result.reply = text;
         slot.result.texts = DecodeReplyTexts(CString(text));
         slot.result.fields = SplitReplyFields(CString(text));
         slot.socket.Close();
-        if (!options.ping) return Finish(s);
+        if (!options.ping)
+            return Finish(s);
         std::string reason;
         CEchoSocket* echo = Echo(slot.target.ipv6, reason);
         if (!echo) {
@@ -177,15 +198,19 @@ struct CSweep::Loop {
             Endpoint from;
             std::uint16_t sequence = 0;
             const int e = echo.Receive(from, sequence);
-            if (e == EAGAIN) return;
-            if (e != 0) continue;
+            if (e == EAGAIN)
+                return;
+            if (e != 0)
+                continue;
             const Clock::time_point now = Clock::now();
             for (size_t s = 0; s < slots.size(); ++s) {
                 Slot& slot = slots[s];
-                if (!slot.busy || !slot.pinging || slot.sequence != sequence) continue;
+                if (!slot.busy || !slot.pinging || slot.sequence != sequence)
+                    continue;
                 Endpoint host = slot.target;
                 host.port = 0;
-                if (host != from) continue;
+                if (host != from)
+                    continue;
                 slot.result.pingMs = Millis(now - slot.firstSend);
                 Finish(s);
                 break;
@@ -198,7 +223,8 @@ struct CSweep::Loop {
         Clock::duration next = Clock::duration::max();
         for (size_t s = 0; s < slots.size(); ++s) {
             Slot& slot = slots[s];
-            if (!slot.busy) continue;
+            if (!slot.busy)
+                continue;
             if (now >= slot.deadline) {
                 if (slot.pinging) {
                     slot.result.pingError = "no echo reply within " + Seconds(options.pingTimeout);
@@ -208,23 +234,30 @@ struct CSweep::Loop {
                 }
                 continue;
             }
-            if (!slot.pinging && slot.sendsLeft > 0 && now >= slot.nextSend) SendQuery(s, now);
-            if (!slots[s].busy) continue;
+            if (!slot.pinging && slot.sendsLeft > 0 && now >= slot.nextSend)
+                SendQuery(s, now);
+            if (!slots[s].busy)
+                continue;
             next = std::min(next, slot.deadline - now);
-            if (!slot.pinging && slot.sendsLeft > 0) next = std::min(next, slot.nextSend - now);
+            if (!slot.pinging && slot.sendsLeft > 0)
+                next = std::min(next, slot.nextSend - now);
         }
         return next;
     }
 
     void Dispatch(std::uint64_t token) {
-        if (token == kEchoToken4) return OnEcho(echo4);
-        if (token == kEchoToken6) return OnEcho(echo6);
-        if (token < slots.size()) OnReadable(static_cast<size_t>(token));
+        if (token == kEchoToken4)
+            return OnEcho(echo4);
+        if (token == kEchoToken6)
+            return OnEcho(echo6);
+        if (token < slots.size())
+            OnReadable(static_cast<size_t>(token));
     }
 
     void Abandon() {
         for (size_t s = 0; s < slots.size(); ++s) {
-            if (!slots[s].busy) continue;
+            if (!slots[s].busy)
+                continue;
             slots[s].socket.Close();
             slots[s].busy = false;
         }
@@ -235,11 +268,13 @@ struct CSweep::Loop {
 CSweep::CSweep(SweepOptions options) : m_loop(std::make_unique<Loop>(std::move(options))) {}
 CSweep::~CSweep() = default;
 
-bool CSweep::Run(const std::vector<Endpoint>& targets, const std::function<void(const SweepResult&)>& onResult) {
+bool CSweep::Run(const std::vector<Endpoint>& targets,
+                 const std::function<void(const SweepResult&)>& onResult) {
     Loop& loop = *m_loop;
     loop.onResult = &onResult;
     loop.freeSlots.clear();
-    for (size_t s = loop.slots.size(); s-- > 0;) loop.freeSlots.push_back(s);
+    for (size_t s = loop.slots.size(); s-- > 0;)
+        loop.freeSlots.push_back(s);
     loop.busy = 0;
     size_t next = 0;
     const auto dispatch = [&loop](std::uint64_t token) { loop.Dispatch(token); };
@@ -250,10 +285,13 @@ bool CSweep::Run(const std::vector<Endpoint>& targets, const std::function<void(
             ++next;
         }
         const Clock::duration wait = loop.Tick(Clock::now());
-        if (loop.busy == 0 && next == targets.size()) return true;
+        if (loop.busy == 0 && next == targets.size())
+            return true;
         // A slot freed by a deadline is filled before the loop sleeps.
-        if (!loop.freeSlots.empty() && next < targets.size()) continue;
-        if (!loop.poller.Wait(wait, dispatch) && loop.options.stopRequested && loop.options.stopRequested()) break;
+        if (!loop.freeSlots.empty() && next < targets.size())
+            continue;
+        if (!loop.poller.Wait(wait, dispatch) && loop.options.stopRequested && loop.options.stopRequested())
+            break;
     }
     loop.Abandon();
     return false;
@@ -263,7 +301,8 @@ bool CSweep::Pause(std::chrono::milliseconds duration) {
     const Clock::time_point until = Clock::now() + duration;
     while (!m_cancelled) {
         const Clock::duration left = until - Clock::now();
-        if (left <= Clock::duration::zero()) return true;
+        if (left <= Clock::duration::zero())
+            return true;
         if (!m_loop->poller.Wait(left, [](std::uint64_t) {}) && m_loop->options.stopRequested &&
             m_loop->options.stopRequested())
             return false;

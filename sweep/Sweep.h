@@ -8,8 +8,9 @@
 //
 // For each server: "anyt" to its port, resent at even intervals inside the timeout when retries
 // ask for it; the first datagram from the server is its reply, cut at its first zero byte and
-// decoded by the window's decoder. With ping, each answering server gets one ICMP echo on the same
-// loop. A worker thread drives it the same way as the command's main thread:
+// decoded by the window's decoder; an empty datagram or the text "NULL" counts as no reply, as in
+// the window, and one over 1024 bytes as an error. With ping, each answering server gets one ICMP echo on the
+// same loop. A worker thread drives it the same way as the command's main thread:
 //
 //     CSweep sweep(options);                       // on the worker
 //     sweep.Run(targets, [&](const SweepResult& r) { queue.push(r); });   // per server as it ends
@@ -26,11 +27,11 @@
 #include "sweep/Endpoint.h"
 
 struct SweepOptions {
-    std::chrono::milliseconds timeout{6000};  // per server, from its first send
-    int retries = 1;                          // resends inside the timeout
-    int concurrency = 256;                    // queries in flight at most
+    std::chrono::milliseconds timeout{6000}; // per server, from its first send
+    int retries = 1;                         // resends inside the timeout
+    int concurrency = 256;                   // queries in flight at most
     bool ping = false;
-    std::chrono::milliseconds pingTimeout{5000};  // the echo's own wait, from the reply
+    std::chrono::milliseconds pingTimeout{5000}; // the echo's own wait, from the reply
     // Asked whenever a signal interrupts the wait: true ends the run as Cancel does.
     std::function<bool()> stopRequested;
 };
@@ -38,16 +39,16 @@ struct SweepOptions {
 enum class SweepStatus { Up, Silent, Refused, Unreachable, Error };
 
 struct SweepResult {
-    size_t index = 0;  // the target's place in the list given to Run
+    size_t index = 0; // the target's place in the list given to Run
     SweepStatus status = SweepStatus::Silent;
-    std::string error;            // what went wrong; empty when up
-    bool systemRefused = false;   // the system gave no socket for it
-    std::optional<double> queryMs;  // from the first send to the reply
-    std::string reply;            // the reply text: the datagram up to its first zero byte
-    ReplyTexts texts;             // the six result texts, as the window shows them
-    std::vector<CString> fields;  // the reply's fields as the decoder splits them
+    std::string error;             // what went wrong; empty when up
+    bool systemRefused = false;    // the system gave no socket for it
+    std::optional<double> queryMs; // from the first send to the reply
+    std::string reply;             // the reply text: the datagram up to its first zero byte
+    ReplyTexts texts;              // the six result texts, as the window shows them
+    std::vector<CString> fields;   // the reply's fields as the decoder splits them
     std::optional<double> pingMs;
-    std::string pingError;        // when ping was asked and gave no round trip
+    std::string pingError; // when ping was asked and gave no round trip
 };
 
 class CSweep {

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 class CliAddressFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("pitlark-cli-file-" + std::string(::testing::UnitTest::GetInstance()
-                                                                                    ->current_test_info()
-                                                                                    ->name()));
+        m_dir = fs::temp_directory_path() /
+                ("pitlark-cli-file-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_path = (m_dir / "address.ini").string();
@@ -44,7 +44,8 @@ protected:
     }
     size_t FilesInFolder() const {
         size_t n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir)) ++n;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir))
+            ++n;
         return n;
     }
 
@@ -64,7 +65,7 @@ TEST_F(CliAddressFile, AddToANewFileThenRemoveRenumbersNothing) {
     CliRun run = Cli({"add", "127.0.0.71", "Club night"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "added entry 0 at line 2 of " + m_path + "\n");
-    EXPECT_EQ(Bytes().rfind("; ", 0), 0u);  // the comment header
+    EXPECT_EQ(Bytes().rfind("; ", 0), 0u); // the comment header
     ASSERT_EQ(Cli({"add", "10.1.2.3", "Second"}).status, 0);
     ASSERT_EQ(Cli({"add", "--entry", "7", "192.168.100.200", "Seventh"}).status, 0);
 
@@ -73,7 +74,7 @@ TEST_F(CliAddressFile, AddToANewFileThenRemoveRenumbersNothing) {
     EXPECT_EQ(AddressFromEntry(e[0]), "127.0.0.71");
     EXPECT_EQ(AddressFromEntry(e[1]), "10.1.2.3");
     EXPECT_EQ(AddressFromEntry(e[7]), "192.168.100.200");
-    EXPECT_EQ(Bytes().find('\r'), std::string::npos);  // a new file has LF lines
+    EXPECT_EQ(Bytes().find('\r'), std::string::npos); // a new file has LF lines
 
     run = Cli({"remove", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -81,9 +82,9 @@ TEST_F(CliAddressFile, AddToANewFileThenRemoveRenumbersNothing) {
     EXPECT_TRUE(e[0].IsEmpty());
     EXPECT_EQ(AddressFromEntry(e[1]), "10.1.2.3");
     EXPECT_EQ(AddressFromEntry(e[7]), "192.168.100.200");
-    ASSERT_EQ(Cli({"add", "10.9.9.9", "Back in"}).status, 0);  // the lowest free one
+    ASSERT_EQ(Cli({"add", "10.9.9.9", "Back in"}).status, 0); // the lowest free one
     EXPECT_EQ(AddressFromEntry(Window()[0]), "10.9.9.9");
-    EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left behind
+    EXPECT_EQ(FilesInFolder(), 1u); // no temporary file left behind
 }
 
 TEST_F(CliAddressFile, KeepsEveryOtherByteAndTheFilesLineBreaks) {
@@ -111,7 +112,7 @@ TEST_F(CliAddressFile, TheIndexLayoutWhenTheFileIsInIt) {
     ASSERT_EQ(Cli({"add", "10.0.0.11", "One"}).status, 0);
     ASSERT_EQ(Cli({"add", "--entry", "12", "10.0.0.12", "Twelve"}).status, 0);
     const EntryStrings e = Window();
-    EXPECT_EQ(e[0], "10.0.0.1 0=Zero\nentry1=      ");  // its window runs into the next line
+    EXPECT_EQ(e[0], "10.0.0.1 0=Zero\nentry1=      "); // its window runs into the next line
     EXPECT_EQ(AddressFromEntry(e[1]), "10.0.0.11");
     EXPECT_EQ(e[12], "10.0.0.12 12=Twelve           ");
     EXPECT_EQ(AddressFromEntry(e[12]), "10.0.0.12");
@@ -119,7 +120,8 @@ TEST_F(CliAddressFile, TheIndexLayoutWhenTheFileIsInIt) {
 
 TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
     std::string full;
-    for (int n = 0; n < 20; ++n) full += Line("entry" + std::to_string(n), "10.0.0." + std::to_string(n), std::to_string(n) + "=x");
+    for (int n = 0; n < 20; ++n)
+        full += Line("entry" + std::to_string(n), "10.0.0." + std::to_string(n), std::to_string(n) + "=x");
     const std::string two = Line("entry0", "10.0.0.1", "0=Zero") + Line("entry1", "10.0.0.2", "1=One");
     const std::string nearlyFull = std::string(4010, ';') + "\r\n";
     const struct {
@@ -131,13 +133,18 @@ TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
         {"address longer than its window", two, {"add", "100.100.100.100.12", "x"}, "17"},
         {"an address the window cannot query", two, {"add", "1.2.3.4.5", "x"}, "not an IPv4 address"},
         {"an address it does not list", two, {"add", "server.example", "x"}, "digit"},
-        {"description too long with its 12=", two, {"add", "--entry", "12", "10.0.0.12", "eighteen chars...."}, "room for 17"},
+        {"description too long with its 12=",
+         two,
+         {"add", "--entry", "12", "10.0.0.12", "eighteen chars...."},
+         "room for 17"},
         {"description with a line break", two, {"add", "10.0.0.3", "two\nlines"}, "line break"},
         {"description that switches the layout", two, {"add", "10.0.0.3", "index me"}, "index"},
         {"a 21st entry", full, {"add", "10.0.0.21", "x"}, "full"},
         {"an entry that is taken", two, {"add", "--entry", "1", "10.0.0.3", "x"}, "taken"},
         {"past the first 4096 bytes", nearlyFull, {"add", "10.0.0.3", "x"}, "4096"},
         {"removing a missing entry", two, {"remove", "5"}, "no entry 5"},
+        {"a character the window cannot show", two, {"add", "10.0.0.3", "5 \xe2\x82\xac a lap"}, "Latin-1"},
+        {"a description that is not UTF-8", two, {"add", "10.0.0.3", "Caf\xe9"}, "UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +163,17 @@ TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
     EXPECT_EQ(Window()[12], "10.0.0.12 12=seventeen chars. ");
 }
 
+TEST_F(CliAddressFile, TheDescriptionGoesInAsTheLatin1TheWindowShows) {
+    ASSERT_EQ(Cli({"add", "10.0.0.1", "Caf\xc3\xa9 \xc2\xbd-time"}).status, 0);
+    EXPECT_EQ(Window()[0].str(), "10.0.0.1 0=Caf\xe9 \xbd-time       ");
+    const json x = json::parse(Cli({"list", "--json"}).out);
+    EXPECT_EQ(x["entries"][0]["description"], "0=Caf\u00e9 \u00bd-time");
+}
+
 TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
     std::string file = "[Servers]\n" + Line("entry0", "10.0.0.1", "0=Zero", "\n") +
-                       Line("entry1", "host.example", "1=Named", "\n") + Line("entry2", "10.0.0.3", "No equals", "\n");
+                       Line("entry1", "host.example", "1=Named", "\n") +
+                       Line("entry2", "10.0.0.3", "No equals", "\n");
     file += std::string(4096 - file.size(), ';') + "\n" + Line("entry3", "10.0.0.4", "3=Late", "\n");
     Put(file);
     const CliRun run = Cli({"list", "--json"});
@@ -186,8 +201,9 @@ TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
     Put("index\n" + Line("entry0", "10.0.0.1", "0=Zero", "\n"));
     const json index = json::parse(Cli({"list", "--json"}).out);
     EXPECT_EQ(index["layout"], "index");
-    EXPECT_NE(index["entries"][0]["reason"].get<std::string>().find("\"index\" layout is in force"), std::string::npos)
+    EXPECT_NE(index["entries"][0]["reason"].get<std::string>().find("\"index\" layout is in force"),
+              std::string::npos)
         << index["entries"][0];
 }
 
-}  // namespace
+} // namespace

@@ -15,13 +15,14 @@
 namespace {
 using json = nlohmann::ordered_json;
 
-const std::vector<std::string> kKeys = {"address", "ip",         "port",    "entry",    "description", "status",
-                                        "error",   "query_ms",   "ping_ms", "ping_error", "host",      "track",
-                                        "players", "race_type",  "session", "time_left", "fields"};
+const std::vector<std::string> kKeys = {
+    "address",    "ip",   "port",  "entry",   "description", "status",  "error",     "query_ms", "ping_ms",
+    "ping_error", "host", "track", "players", "race_type",   "session", "time_left", "fields"};
 
 std::string Joined(const std::vector<std::string>& fields) {
     std::string out;
-    for (const std::string& f : fields) out += (out.empty() ? "" : "\x01") + f;
+    for (const std::string& f : fields)
+        out += (out.empty() ? "" : "\x01") + f;
     return out;
 }
 
@@ -44,8 +45,8 @@ protected:
         ws::WSADATA data{};
         ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
         m_dir = std::filesystem::temp_directory_path() /
-                ("pitlark-cli-query-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("pitlark-cli-query-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override {
@@ -83,19 +84,24 @@ std::string Line(const std::string& key, const std::string& address, const std::
 TEST_F(CliQuery, JsonHasEveryKeyAndTheWindowsTextsForEachStatus) {
     SimOptions o;
     // Latin-1 and control bytes in the host: the output must stay valid UTF-8 with them escaped.
-    const std::string reply = Joined({"KRL", "1", "Caf\xe9\x02" "Club\x85", "Imola", "0", "2/6", "0", "4", "0", "y", "0", "X3000"});
+    const std::string reply = Joined({"KRL", "1",
+                                      "Caf\xe9\x02"
+                                      "Club\x85",
+                                      "Imola", "0", "2/6", "0", "4", "0", "y", "0", "X3000"});
     o.raw = reply;
     Serve("127.12.0.1", o);
     ServeSilent("127.12.0.2");
-    const CliRun run = RunCli({"query", "--json", "--timeout", "0.3", "127.12.0.1", "127.12.0.2", "127.12.0.3:7000"});
+    const CliRun run =
+        RunCli({"query", "--json", "--timeout", "0.3", "127.12.0.1", "127.12.0.2", "127.12.0.3:7000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find('\x02'), std::string::npos);
-    const json array = json::parse(run.out);  // throws on text that is not valid JSON and UTF-8
+    const json array = json::parse(run.out); // throws on text that is not valid JSON and UTF-8
     ASSERT_EQ(array.size(), 3u);
     for (const json& object : array) {
         std::vector<std::string> keys;
-        for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+        for (auto it = object.begin(); it != object.end(); ++it)
+            keys.push_back(it.key());
         EXPECT_EQ(keys, kKeys);
     }
     // In input order, whatever order they finished in.
@@ -141,10 +147,12 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
     EXPECT_EQ(jsonl.status, 0) << jsonl.err;
     std::istringstream lines(jsonl.out);
     std::vector<json> objects;
-    for (std::string line; std::getline(lines, line);) objects.push_back(json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(json::parse(line));
     ASSERT_EQ(objects.size(), 2u);
     // The refusal and the answer come in either order, each on its own line.
-    if (objects[0]["status"] != "up") std::swap(objects[0], objects[1]);
+    if (objects[0]["status"] != "up")
+        std::swap(objects[0], objects[1]);
     EXPECT_EQ(objects[0]["host"], "Bell\aHost");
     EXPECT_EQ(objects[1]["status"], "refused");
     EXPECT_TRUE(objects[1]["host"].is_null());
@@ -153,12 +161,16 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
     std::istringstream csvLines(csv.out);
     std::string header, first;
     std::getline(csvLines, header);
-    EXPECT_EQ(header, "address,ip,port,entry,description,status,error,query_ms,ping_ms,ping_error,host,track,players,"
-                      "race_type,session,time_left,fields");
+    EXPECT_EQ(header,
+              "address,ip,port,entry,description,status,error,query_ms,ping_ms,ping_error,host,track,players,"
+              "race_type,session,time_left,fields");
     std::getline(csvLines, first);
-    if (first.find(",up,") == std::string::npos) std::getline(csvLines, first);
+    if (first.find(",up,") == std::string::npos)
+        std::getline(csvLines, first);
     EXPECT_EQ(first.rfind("127.12.1.1,127.12.1.1,6971,,,up,,", 0), 0u) << first;
-    EXPECT_NE(first.find(",Bell\\x07Host,Monza,3/8,Grand Prix,Practice,10 Mins,\"[\"\"KRL\"\""), std::string::npos) << first;
+    EXPECT_NE(first.find(",Bell\\x07Host,Monza,3/8,Grand Prix,Practice,10 Mins,\"[\"\"KRL\"\""),
+              std::string::npos)
+        << first;
 
     const CliRun table = with({"query"});
     EXPECT_EQ(table.out.rfind("ADDRESS ", 0), 0u) << table.out;
@@ -173,7 +185,8 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
 
 TEST_F(CliQuery, ExitStatusOneWhenNoneAnswers) {
     ServeSilent("127.12.2.1");
-    const CliRun run = RunCli({"query", "--jsonl", "--timeout", "0.2", "--retries", "0", "127.12.2.1", "127.12.2.2"});
+    const CliRun run =
+        RunCli({"query", "--jsonl", "--timeout", "0.2", "--retries", "0", "127.12.2.1", "127.12.2.2"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
 }
@@ -181,18 +194,21 @@ TEST_F(CliQuery, ExitStatusOneWhenNoneAnswers) {
 TEST_F(CliQuery, TheAddressFileInEntryOrderWithItsBadAddresses) {
     Serve("127.12.3.1");
     Serve("127.12.3.5");
-    const std::string file = "[Servers]\r\n" + Line("entry0", "127.12.3.1", "0=First") +
-                             Line("entry1", "127.12.3.2", "No equals here") + Line("entry4", "127.12.3.5", "4=Fifth") +
-                             Line("entry2", "127.12.3.3", "2=Refuses") + Line("entry3", "1.2.3.4:99", "3=Port");
+    const std::string file =
+        "[Servers]\r\n" + Line("entry0", "127.12.3.1", "0=First") +
+        Line("entry1", "127.12.3.2", "No equals here") + Line("entry4", "127.12.3.5", "4=Fifth") +
+        Line("entry2", "127.12.3.3", "2=Refuses") + Line("entry3", "1.2.3.4:99", "3=Port");
     const std::string path = Write("address.ini", file);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"query", "--json", "--timeout", "0.3", "--file", path},
-                                                  std::vector<std::string>{"query", "--json", "--timeout", "0.3"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"query", "--json", "--timeout", "0.3", "--file", path},
+          std::vector<std::string>{"query", "--json", "--timeout", "0.3"}}) {
         const CliRun run = RunCli(args, {}, std::chrono::seconds(20), m_dir.string());
         ASSERT_EQ(run.status, 0) << run.err;
         const json array = json::parse(run.out);
         ASSERT_EQ(array.size(), 5u);
         std::vector<int> entries;
-        for (const json& o : array) entries.push_back(o["entry"].get<int>());
+        for (const json& o : array)
+            entries.push_back(o["entry"].get<int>());
         EXPECT_EQ(entries, (std::vector<int>{0, 1, 2, 3, 4}));
         EXPECT_EQ(array[0]["status"], "up");
         EXPECT_EQ(array[0]["description"], "0=First");
@@ -216,13 +232,32 @@ TEST_F(CliQuery, PollEndsAtThePassInWhichAServerAnswers) {
     EXPECT_EQ(found.status, 0) << found.err;
     std::istringstream lines(found.out);
     std::vector<std::string> statuses;
-    for (std::string line; std::getline(lines, line);) statuses.push_back(json::parse(line)["status"]);
+    for (std::string line; std::getline(lines, line);)
+        statuses.push_back(json::parse(line)["status"]);
     EXPECT_EQ(statuses, (std::vector<std::string>{"silent", "silent", "up"}));
 
     ServeSilent("127.12.4.2");
-    const CliRun none = RunCli({"poll", "--quiet", "--passes", "2", "--timeout", "0.1", "--interval", "0", "127.12.4.2"});
+    const CliRun none =
+        RunCli({"poll", "--quiet", "--passes", "2", "--timeout", "0.1", "--interval", "0", "127.12.4.2"});
     EXPECT_EQ(none.status, 1) << none.err;
-    ASSERT_TRUE(m_servers.back()->WaitForQueries(4, std::chrono::seconds(2)));  // two passes of two sends
+    ASSERT_TRUE(m_servers.back()->WaitForQueries(4, std::chrono::seconds(2))); // two passes of two sends
+}
+
+TEST_F(CliQuery, WatchRepeatsUntilInterruptedAndCtrlCEndsALongWait) {
+    Serve("127.12.7.1");
+    const CliRun watch = RunCli({"query", "--watch", "0.1", "--jsonl", "--timeout", "0.2", "127.12.7.1"}, {},
+                                std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(700));
+    EXPECT_EQ(watch.status, 0) << watch.err;
+    EXPECT_GE(std::count(watch.out.begin(), watch.out.end(), '\n'), 3) << watch.out;
+    EXPECT_EQ(watch.out.find("silent"), std::string::npos);
+
+    ServeSilent("127.12.7.2");
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun waiting = RunCli({"query", "--timeout", "30", "127.12.7.2"}, {}, std::chrono::seconds(10),
+                                  {}, 0, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(waiting.status, 130);
+    EXPECT_EQ(waiting.ErrLines(), (std::vector<std::string>{"pitlark-cli: interrupted"}));
 }
 
 TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
@@ -255,7 +290,8 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
     };
     for (const auto& c : cases) {
         std::string shown;
-        for (const std::string& a : c.args) shown += a + " ";
+        for (const std::string& a : c.args)
+            shown += a + " ";
         SCOPED_TRACE(shown);
         const CliRun run = RunCli(c.args, c.input);
         EXPECT_EQ(run.status, 2);
@@ -266,11 +302,27 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
     }
 }
 
+TEST(CliSystem, ExitThreeWhenTheSystemGivesNoSockets) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own, so a limit of five tells nothing";
+#endif
+    // Standard input, output and error take three descriptors; the event loop two more: with four
+    // there is no event loop, with five no socket.
+    for (int limit : {4, 5}) {
+        SCOPED_TRACE(limit);
+        const CliRun run =
+            RunCli({"query", "--timeout", "0.2", "127.12.6.1"}, {}, std::chrono::seconds(10), {}, limit);
+        EXPECT_EQ(run.status, 3) << run.err;
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    }
+}
+
 TEST(CliAddresses, Ipv6InBracketsWithAPort) {
     const CliRun run = RunCli({"query", "--jsonl", "--timeout", "0.3", "[::1]:7001"});
-    ASSERT_EQ(run.status, 1) << run.err;  // nothing listens there
+    ASSERT_EQ(run.status, 1) << run.err; // nothing listens there
     const json o = json::parse(run.out);
-    if (o["status"] == "error") GTEST_SKIP() << "no IPv6 loopback here: " << o["error"];
+    if (o["status"] == "error")
+        GTEST_SKIP() << "no IPv6 loopback here: " << o["error"];
     EXPECT_EQ(o["address"], "[::1]:7001");
     EXPECT_EQ(o["ip"], "::1");
     EXPECT_EQ(o["port"], 7001);
@@ -300,16 +352,20 @@ TEST(CliIsolated, HostNamesResolveToTheirFirstIpv4Address) {
         CSimRunner server(o);
         const CliRun found = RunCli({"query", "--jsonl", "--timeout", "0.5", "localhost:7123"});
         checks.Equal("exit", found.status, 0);
-        checks.True("localhost is 127.0.0.1: " + found.out, found.out.find("\"ip\":\"127.0.0.1\"") != std::string::npos);
-        checks.True("as given: " + found.out, found.out.find("\"address\":\"localhost:7123\"") != std::string::npos);
-        const CliRun missing = RunCli({"query", "--timeout", "0.5", "localhost:7123", "no-such-host.invalid"});
+        checks.True("localhost is 127.0.0.1: " + found.out,
+                    found.out.find("\"ip\":\"127.0.0.1\"") != std::string::npos);
+        checks.True("as given: " + found.out,
+                    found.out.find("\"address\":\"localhost:7123\"") != std::string::npos);
+        const CliRun missing =
+            RunCli({"query", "--timeout", "0.5", "localhost:7123", "no-such-host.invalid"});
         checks.Equal("exit", missing.status, 2);
         checks.Equal("no results", missing.out, std::string());
-        checks.True("names it: " + missing.err, missing.err.find("no-such-host.invalid") != std::string::npos);
+        checks.True("names it: " + missing.err,
+                    missing.err.find("no-such-host.invalid") != std::string::npos);
         checks.Equal("one line", missing.ErrLines().size(), size_t{1});
         ws::WSACleanup();
         return checks.Failures();
     });
 }
 
-}  // namespace
+} // namespace

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,31 +15,41 @@ std::vector<std::string> CliRun::ErrLines() const {
     while (start < err.size()) {
         const size_t end = err.find('\n', start);
         lines.push_back(err.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return lines;
 }
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input, std::chrono::milliseconds bound,
-              const std::string& workingDir) {
+              const std::string& workingDir, int descriptorLimit, std::chrono::milliseconds interruptAfter) {
     CliRun run;
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
+        return run;
     std::vector<std::string> argv0 = {PITLARK_CLI};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& a : argv0) argv.push_back(a.data());
+    for (std::string& a : argv0)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, PITLARK_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close_range(3, ~0u, 0); // what the test runner left open would count against a limit
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0)
+            _exit(126);
+        if (descriptorLimit > 0) {
+            const rlimit limit{static_cast<rlim_t>(descriptorLimit), static_cast<rlim_t>(descriptorLimit)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        execve(PITLARK_CLI, argv.data(), environ);
+        _exit(127);
+    }
+    const int spawned = pid > 0 ? 0 : -1;
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -52,16 +62,33 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     signal(SIGPIPE, SIG_IGN);
     [[maybe_unused]] ssize_t w = write(in[1], input.data(), input.size());
     close(in[1]);
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + bound;
+    bool interrupted = interruptAfter.count() <= 0;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        int wait = static_cast<int>(left.count());
+        if (!interrupted) {
+            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(
+                started + interruptAfter - std::chrono::steady_clock::now());
+            if (until.count() <= 0) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            } else {
+                wait = std::min(wait, static_cast<int>(until.count()));
+            }
+        }
+        if (poll(fds, 2, wait) <= 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
             char buffer[4096];
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
@@ -74,7 +101,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
         }
     }
     for (pollfd& p : fds)
-        if (p.fd >= 0) close(p.fd);
+        if (p.fd >= 0)
+            close(p.fd);
     int status = 0;
     if (open > 0) {
         kill(pid, SIGKILL);

@@ -6,12 +6,15 @@
 #include <vector>
 
 struct CliRun {
-    int status = -1;  // the exit status; -1 when it did not end by itself in time
+    int status = -1; // the exit status; -1 when it did not end by itself in time
     std::string out;
     std::string err;
     // The lines of err; a command's error is exactly one.
     std::vector<std::string> ErrLines() const;
 };
 
+// descriptorLimit, when above 0, is the run's limit of open descriptors (soft and hard);
+// interruptAfter, when above 0, sends SIGINT that long after the start, as Ctrl-C does.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {},
-              std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {});
+              std::chrono::milliseconds bound = std::chrono::seconds(20), const std::string& workingDir = {},
+              int descriptorLimit = 0, std::chrono::milliseconds interruptAfter = {});

@@ -116,4 +116,23 @@ TEST(ReplyDecoder, ReadDecimalIsAtoiThatSaturates) {
     for (const auto& [text, value] : cases) EXPECT_EQ(ReadDecimal(text), value) << '"' << text << '"';
 }
 
+// The six texts without a window, and the fields as split, for the command and the engine.
+TEST(ReplyDecoder, TextsAndFieldsWithoutAWindow) {
+    const std::string reply = Reply("4", "n", "X180");
+    const ReplyTexts texts = DecodeReplyTexts(CString(reply));
+    const Decoded d = Decode(reply);
+    for (ReplyField f : {ReplyField::Host, ReplyField::Track, ReplyField::Players, ReplyField::RaceType,
+                         ReplyField::Session, ReplyField::TimeLeft})
+        EXPECT_EQ(texts[static_cast<size_t>(f)].str(), d.Get(f));
+    EXPECT_EQ(texts[static_cast<size_t>(ReplyField::TimeLeft)], "3 Mins");
+
+    EXPECT_EQ(SplitReplyFields(CString("a\x01\x01" "b")), (std::vector<CString>{"a", "", "b"}));
+    EXPECT_EQ(SplitReplyFields(CString("")), (std::vector<CString>{""}));
+    // With the decoder's window only the fields that end inside it; without, every one.
+    const std::string longHost = Reply("5", "y", "X120", std::string(200, 'h'));
+    EXPECT_EQ(SplitReplyFields(CString(longHost), kReplyWindow).size(), 2u);
+    EXPECT_EQ(SplitReplyFields(CString(longHost)).size(), 12u);
+    EXPECT_EQ(DecodeReplyTexts(CString(longHost))[static_cast<size_t>(ReplyField::Host)], "");
+}
+
 }  // namespace

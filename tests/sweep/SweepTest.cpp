@@ -23,13 +23,15 @@ Endpoint At(const char* address, std::uint16_t port = kGameServerPort) {
 
 std::string Joined(const std::vector<std::string>& fields) {
     std::string out;
-    for (const std::string& f : fields) out += (out.empty() ? "" : "\x01") + f;
+    for (const std::string& f : fields)
+        out += (out.empty() ? "" : "\x01") + f;
     return out;
 }
 
 size_t OpenDescriptors() {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
     return n;
 }
 
@@ -64,18 +66,21 @@ protected:
     }
     static std::map<size_t, SweepResult> ByIndex(const std::vector<SweepResult>& results) {
         std::map<size_t, SweepResult> m;
-        for (const SweepResult& r : results) EXPECT_TRUE(m.emplace(r.index, r).second) << "twice: " << r.index;
+        for (const SweepResult& r : results)
+            EXPECT_TRUE(m.emplace(r.index, r).second) << "twice: " << r.index;
         return m;
     }
 
     struct RangeThread {
         explicit RangeThread(SimOptions o) : server(o) {
             ok = server.Open(error);
-            if (ok) thread = std::thread([this] { server.Serve([this] { return stop.load(); }); });
+            if (ok)
+                thread = std::thread([this] { server.Serve([this] { return stop.load(); }); });
         }
         ~RangeThread() {
             stop = true;
-            if (thread.joinable()) thread.join();
+            if (thread.joinable())
+                thread.join();
         }
         CRangeServer server;
         bool ok = false;
@@ -89,7 +94,8 @@ protected:
 
 TEST_F(Sweep, EveryStatusAndTheReplyDecodedAsTheWindowDecodesIt) {
     SimOptions fields;
-    const std::string reply = Joined({"a", "b", "Club", "Imola", "x", "2/6", "x", "3", "x", "n", "x", "X150"});
+    const std::string reply =
+        Joined({"a", "b", "Club", "Imola", "x", "2/6", "x", "3", "x", "n", "x", "X150"});
     fields.raw = reply + std::string("\0tail", 5);
     Serve("127.11.0.1", fields);
     SimOptions silent;
@@ -126,9 +132,9 @@ TEST_F(Sweep, EveryStatusAndTheReplyDecodedAsTheWindowDecodesIt) {
     EXPECT_GE(*up.queryMs, 0.0);
     EXPECT_TRUE(up.error.empty());
 
-    const std::pair<size_t, SweepStatus> expected[] = {
-        {1, SweepStatus::Silent}, {2, SweepStatus::Refused}, {3, SweepStatus::Error},
-        {4, SweepStatus::Silent}, {5, SweepStatus::Silent},  {6, SweepStatus::Up}};
+    const std::pair<size_t, SweepStatus> expected[] = {{1, SweepStatus::Silent}, {2, SweepStatus::Refused},
+                                                       {3, SweepStatus::Error},  {4, SweepStatus::Silent},
+                                                       {5, SweepStatus::Silent}, {6, SweepStatus::Up}};
     for (auto [index, status] : expected) {
         SCOPED_TRACE(index);
         EXPECT_EQ(results.at(index).status, status);
@@ -144,18 +150,18 @@ TEST_F(Sweep, EveryStatusAndTheReplyDecodedAsTheWindowDecodesIt) {
 
 TEST_F(Sweep, RetriesResendInsideTheTimeout) {
     SimOptions second;
-    second.every = 2;  // answers the second query only
+    second.every = 2; // answers the second query only
     Serve("127.11.1.1", second);
     Serve("127.11.1.2", second);
     SweepOptions o;
     o.timeout = 400ms;
     o.retries = 0;
     EXPECT_EQ(Run({At("127.11.1.1")}, o).at(0).status, SweepStatus::Silent);
-    o.retries = 1;  // the second send, at 200 ms, is that server's second query
+    o.retries = 1; // the second send, at 200 ms, is that server's second query
     const SweepResult r = Run({At("127.11.1.2")}, o).at(0);
     EXPECT_EQ(r.status, SweepStatus::Up);
     ASSERT_TRUE(r.queryMs.has_value());
-    EXPECT_GE(*r.queryMs, 150.0);  // measured from the first send
+    EXPECT_GE(*r.queryMs, 150.0); // measured from the first send
     EXPECT_EQ(m_servers[0]->Queries().size(), 1u);
     EXPECT_TRUE(m_servers[1]->WaitForQueries(2, 1s));
 }
@@ -165,7 +171,8 @@ TEST_F(Sweep, AtMostConcurrencySocketsAndEveryServerOnce) {
     own.host = "Server {address}";
     ServeRange("127.11.2.0/24", own);
     std::vector<Endpoint> targets;
-    for (int i = 0; i < 256; ++i) targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (2u << 8) | i)));
+    for (int i = 0; i < 256; ++i)
+        targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (2u << 8) | i)));
     SweepOptions o;
     o.timeout = 2s;
     o.concurrency = 8;
@@ -177,7 +184,7 @@ TEST_F(Sweep, AtMostConcurrencySocketsAndEveryServerOnce) {
         most = std::max(most, OpenDescriptors());
         results.push_back(r);
     }));
-    EXPECT_LE(most, before + 8 + 1);  // the directory listing's own descriptor
+    EXPECT_LE(most, before + 8 + 1); // the directory listing's own descriptor
     const auto byIndex = ByIndex(results);
     ASSERT_EQ(byIndex.size(), 256u);
     for (const auto& [index, r] : byIndex) {
@@ -194,8 +201,9 @@ TEST_F(Sweep, WithoutRetriesAPassEndsByTheTimeoutAndARefusalComesAtOnce) {
     silent.silent = true;
     ServeRange("127.11.3.0/27", silent);
     std::vector<Endpoint> targets;
-    for (int i = 0; i < 20; ++i) targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (3u << 8) | i)));
-    targets.push_back(At("127.11.4.1"));  // nothing listens there
+    for (int i = 0; i < 20; ++i)
+        targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (3u << 8) | i)));
+    targets.push_back(At("127.11.4.1")); // nothing listens there
     SweepOptions o;
     o.timeout = 500ms;
     o.retries = 0;
@@ -204,8 +212,10 @@ TEST_F(Sweep, WithoutRetriesAPassEndsByTheTimeoutAndARefusalComesAtOnce) {
     Clock::duration refusedAfter{};
     size_t silentCount = 0;
     ASSERT_TRUE(sweep.Run(targets, [&](const SweepResult& r) {
-        if (r.status == SweepStatus::Refused) refusedAfter = Clock::now() - start;
-        if (r.status == SweepStatus::Silent) ++silentCount;
+        if (r.status == SweepStatus::Refused)
+            refusedAfter = Clock::now() - start;
+        if (r.status == SweepStatus::Silent)
+            ++silentCount;
     }));
     const Clock::duration took = Clock::now() - start;
     EXPECT_EQ(silentCount, 20u);
@@ -241,9 +251,10 @@ TEST_F(Sweep, Ipv6Loopback) {
     o.timeout = 300ms;
     Endpoint v6;
     v6.ipv6 = true;
-    v6.bytes[15] = 1;  // ::1, where nothing listens on the port
+    v6.bytes[15] = 1; // ::1, where nothing listens on the port
     const SweepResult r = Run({v6}, o).at(0);
-    if (r.status == SweepStatus::Error) GTEST_SKIP() << "no IPv6 loopback here: " << r.error;
+    if (r.status == SweepStatus::Error)
+        GTEST_SKIP() << "no IPv6 loopback here: " << r.error;
     EXPECT_EQ(r.status, SweepStatus::Refused) << r.error;
 }
 
@@ -269,7 +280,8 @@ TEST(SweepIsolated, UnreachableAndTheEcho) {
         sweep.Run({At("127.0.0.1"), At("127.66.0.1")}, [&](const SweepResult& r) { results[r.index] = r; });
         checks.Equal("up", static_cast<int>(results[0].status), static_cast<int>(SweepStatus::Up));
         checks.True("round trip measured: " + results[0].pingError, results[0].pingMs.has_value());
-        checks.Equal("unreachable", static_cast<int>(results[1].status), static_cast<int>(SweepStatus::Unreachable));
+        checks.Equal("unreachable", static_cast<int>(results[1].status),
+                     static_cast<int>(SweepStatus::Unreachable));
         checks.True("says why", !results[1].error.empty());
         ws::WSACleanup();
         return checks.Failures();
@@ -278,7 +290,7 @@ TEST(SweepIsolated, UnreachableAndTheEcho) {
 
 TEST(SweepIsolated, NoIcmpSocketGivesAReasonAndStillTheResult) {
     IsolationOptions options;
-    options.dropRawCapability = true;  // and the namespace's ping group stays closed
+    options.dropRawCapability = true; // and the namespace's ping group stays closed
     EXPECT_ISOLATED(options, [] {
         ChildChecks checks;
         ws::WSADATA data{};
@@ -301,4 +313,4 @@ TEST(SweepIsolated, NoIcmpSocketGivesAReasonAndStillTheResult) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -70,6 +70,30 @@ TEST(GameServerSim, CommandLine) {
     }
 }
 
+TEST(GameServerSim, RangeOfLoopbackAddressesEachWithItsOwnReply) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseSimOptions({"--range", "127.1.0.0/20", "--silent"}, o, error)) << error;
+    std::uint32_t first = 0, count = 0;
+    ASSERT_TRUE(ParseLoopbackRange(o.range, first, count, error));
+    EXPECT_EQ(first, 0x7f010000u);
+    EXPECT_EQ(count, 4096u);
+    ASSERT_TRUE(ParseLoopbackRange("127.1.2.3/30", first, count, error));
+    EXPECT_EQ(first, 0x7f010200u);  // the range's own first address
+    EXPECT_EQ(count, 4u);
+    // Without a host of its own, each address names itself in its reply.
+    EXPECT_EQ(ReplyForAddress(BuildSimReply(o), "127.1.0.9").find("Pitlark Test Server 127.1.0.9\x01"), 6u);
+    EXPECT_EQ(ReplyForAddress("{address}-{address}", "127.0.0.1"), "127.0.0.1-127.0.0.1");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--range", "10.0.0.0/24"}, {"--range", "127.0.0.0/8"}, {"--range", "127.1.0.0/33"},
+             {"--range", "127.1.0.0/x"}, {"--range", "127.1.0.0/24", "--from", "127.0.0.2"}}) {
+        SimOptions fresh;
+        EXPECT_FALSE(ParseSimOptions(args, fresh, error)) << args[1];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 // The program as a user starts it: it prints one line per query and stops on SIGTERM.
 TEST(GameServerSimProgram, AnswersPrintsAndStopsOnASignal) {
     int out[2];
