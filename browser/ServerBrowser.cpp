@@ -7,7 +7,7 @@
 #include "browser/ServerUpAlert.h"
 
 namespace {
-constexpr size_t kResultsPerTurn = 128;
+constexpr size_t kResultsPerTurn = 64;
 constexpr const char* kPollingNote =
     "the main window is polling its list: rows can be checked again when it ends";
 } // namespace
