@@ -25,9 +25,10 @@ line() { printf 'entry%d=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$1=$3"; 
 "$sim" --address 127.0.45.1 --host "Xvfb Alpha" --track Spa --players 4/12 >"$work/alpha.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.45.2 --silent >"$work/quiet.log" 2>&1 & pids+=($!)
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-export DISPLAY=$display
+# The server picks a free display number itself, so that parallel tests never share one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 & pids+=($!)
+wait_for test -s "$work/display" || fail "the virtual display never came up"
+export DISPLAY=:$(head -1 "$work/display")
 wait_for xdotool getmouselocation || fail "the display never came up"
 openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
