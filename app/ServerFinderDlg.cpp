@@ -19,6 +19,7 @@ const AFX_MSGMAP_ENTRY kEntries[] = {
     OnCommand<&CServerFinderDlg::OnHelpCommand>(ID_HELP_COMMAND, "OnHelpCommand"),
     OnMessage<&CServerFinderDlg::OnTimer>(WM_TIMER, "OnTimer"),
     OnCommand<&CServerFinderDlg::OnAbout>(ID_ABOUT, "OnAbout"),
+    OnCommand<&CServerFinderDlg::OnServerBrowser>(ID_SERVER_BROWSER, "OnServerBrowser"),
 };
 
 constexpr UINT kTimerId = 1;

@@ -1,7 +1,10 @@
 #pragma once
 // The main window: the address list, the address field, the result fields, progress and status.
 // It owns all state of a running program.
+#include <memory>
+
 #include "app/ServerNetwork.h"
+#include "browser/BrowserHost.h"
 #include "dialogs/ServerFoundDlg.h"
 #include "dialogs/SettingsDlg.h"
 #include "platform/windowing/Controls.h"
@@ -10,6 +13,7 @@
 class CServerFinderDlg : public CDialog {
 public:
     explicit CServerFinderDlg(CWnd* parent = nullptr);
+    ~CServerFinderDlg() override;
 
     // Polling position and counters
     LONG m_nEntryIndex = 0;
@@ -57,6 +61,7 @@ public:
     void OnHelpCommand();
     void OnTimer(UINT id);
     void OnAbout();
+    void OnServerBrowser();
 
     // Address list
     void LoadAddressList();
@@ -72,6 +77,10 @@ public:
     void PollAddressList();
     int AskFinishPolling();
     bool IsPolling() const { return m_bPolling; }
+
+    // The server browser's commands on this window (ServerFinderDlgBrowser.cpp)
+    void UseAddressFromBrowser(const CString& address);
+    void ReloadAddressList();
 
     // The network the window's checks go through; the default one unless a test sets another.
     void SetNetwork(ServerNetwork* network) { m_pNetwork = network; }
@@ -92,6 +101,9 @@ private:
     ServerNetwork* m_pNetwork = nullptr;
     bool m_bPolling = false;        // a run is in progress
     bool m_bCloseAfterRun = false;  // the window was closed during the run
+    // The browser goes before the host it calls.
+    std::unique_ptr<BrowserHost> m_pBrowserHost;
+    std::unique_ptr<BrowserWindow> m_pBrowser;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
 #include "platform/os/Paths.h"
+#include "browser/widgets/QtBrowserWindow.h"
 #include "platform/qt/QtProgram.h"
 #include "resources/PitlarkResources.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(PITLARK_APP_ID));
     AfxSetResources(&PitlarkResources());
     SetDefaultServerNetwork(&RealServerNetwork());
+    InstallQtBrowserWindow();
     return RunWithQtToolkit(argc, argv, &AfxWinMain);
 }

@@ -84,6 +84,7 @@ std::vector<MenuTemplate> Menus() {
     return {{IDR_MENU,
              {
                  {"Settings", 0, {{"Settings", ID_SETTINGS, {}}}},
+                 {"Servers", 0, {{"Server Browser...\tCtrl+B", ID_SERVER_BROWSER, {}}}},
                  {"Help", 0, {{"Help", ID_HELP_COMMAND, {}}, {"About Pitlark", ID_ABOUT, {}}}},
              }}};
 }

@@ -37,3 +37,4 @@ constexpr int IDC_OK_BUTTON = 1023;
 constexpr unsigned ID_SETTINGS = 32771;
 constexpr unsigned ID_HELP_COMMAND = 32773;
 constexpr unsigned ID_ABOUT = 32774;
+constexpr unsigned ID_SERVER_BROWSER = 32775;

@@ -10,7 +10,7 @@ packages=(
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
-  openbox                          # a window manager for the real window's tests
+  openbox                          # a window manager on that display, as a desktop has one
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
   xdg-utils                        # the desktop's opener, which Help starts

@@ -94,7 +94,11 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items, const std::fu
             menu->addSeparator();
         } else {
             const UINT id = item.id;
-            QObject::connect(menu->addAction(ToQString(item.text)), &QAction::triggered, menu, [command, id] { command(id); });
+            // As in a menu template, the text after a tab names the item's key.
+            const QStringList parts = ToQString(item.text).split('\t');
+            QAction* action = menu->addAction(parts.front());
+            if (parts.size() > 1) action->setShortcut(QKeySequence(parts[1]));
+            QObject::connect(action, &QAction::triggered, menu, [command, id] { command(id); });
         }
     }
 }
@@ -108,7 +112,8 @@ QtWindowHost::QtWindowHost(QtToolkit& toolkit, CDialog& dialog, const DialogTemp
       m_pWindow(std::make_unique<QtDialogWindow>(*this, parent, WindowFlagsFor(dialogTemplate))) {
     m_pWindow->setWindowTitle(ToQString(dialogTemplate.caption));
     m_pWindow->setFont(DialogFont(dialogTemplate));
-    m_pWindow->setWindowModality(Qt::ApplicationModal);
+    // A window without an owner blocks nothing (the server browser beside the main window takes input).
+    m_pWindow->setWindowModality(parent ? Qt::ApplicationModal : Qt::NonModal);
     m_pWindow->setSizeGripEnabled(false);
     BuildControls(dialogTemplate);
 }
@@ -439,6 +444,13 @@ int QtWindowHost::ListSetCurSel(int id, int index) {
     return index;
 }
 
+void QtWindowHost::ListResetContent(int id) {
+    auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
+    if (!list) return;
+    QuietScope quiet(m_nQuiet);
+    list->clear();
+}
+
 int QtWindowHost::ListGetCount(int id) const {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
     return list ? list->count() : 0;
@@ -509,6 +521,12 @@ void QtWindowHost::Invalidate(bool) {
 }
 
 bool QtWindowHost::IsIconic() const { return m_pWindow->isMinimized(); }
+
+void QtWindowHost::BringToFront() {
+    if (m_pWindow->isMinimized()) m_pWindow->showNormal();
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+}
 
 bool QtWindowHost::HasSystemMenu() const { return (m_template.style & WS_SYSMENU) != 0; }
 

@@ -72,6 +72,7 @@ public:
     int ListAddString(int id, const std::string& text) override;
     int ListGetCurSel(int id) const override;
     int ListSetCurSel(int id, int index) override;
+    void ListResetContent(int id) override;
     int ListGetCount(int id) const override;
     std::string ListGetText(int id, int index) const override;
 
@@ -84,6 +85,7 @@ public:
     void SetTimer(UINT id, UINT periodMs) override;
     void Invalidate(bool erase) override;
     bool IsIconic() const override;
+    void BringToFront() override;
 
     bool HasSystemMenu() const override;
     void AppendSystemMenu(UINT flags, UINT id, const std::string& text) override;

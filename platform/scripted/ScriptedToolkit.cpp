@@ -103,6 +103,19 @@ std::string ScriptedWindow::ListGetText(int id, int index) const {
     return item.list[static_cast<size_t>(index)];
 }
 
+void ScriptedWindow::ListResetContent(int id) {
+    ScriptedItem& item = Mutable(id);
+    item.list.clear();
+    item.curSel = -1;
+    m_timeline.push_back("reset " + std::to_string(id));
+}
+
+void ScriptedWindow::BringToFront() {
+    m_iconic = false;
+    ++m_broughtToFront;
+    m_timeline.push_back("front");
+}
+
 void ScriptedWindow::ProgressSetRange(int id, int low, int high) {
     ScriptedItem& item = Mutable(id);
     item.rangeLow = low;

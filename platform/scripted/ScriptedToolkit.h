@@ -65,6 +65,7 @@ public:
     int ListSetCurSel(int id, int index) override;
     int ListGetCount(int id) const override;
     std::string ListGetText(int id, int index) const override;
+    void ListResetContent(int id) override;
     void ProgressSetRange(int id, int low, int high) override;
     void ProgressSetPos(int id, int pos) override;
     void CreateStatusLine(int id, DWORD style, const RECT& requested) override;
@@ -72,6 +73,7 @@ public:
     void SetTimer(UINT id, UINT periodMs) override { m_timers[id] = periodMs; }
     void Invalidate(bool erase) override;
     bool IsIconic() const override { return m_iconic; }
+    void BringToFront() override;
     bool HasSystemMenu() const override { return m_hasSystemMenu; }
     void AppendSystemMenu(UINT flags, UINT id, const std::string& text) override;
     void SetIcon(HICON icon, bool big) override { (big ? m_bigIcon : m_smallIcon) = icon; }
@@ -118,6 +120,8 @@ public:
     int IconErases() const { return m_iconErases; }
     int OpenPaints() const { return m_openPaints; }
     bool PaintPending() const { return m_paintPending; }
+    // How often the window was brought to the front.
+    int BroughtToFront() const { return m_broughtToFront; }
 
     // Settings a test gives the window before or while it runs.
     void SetIconic(bool iconic) { m_iconic = iconic; }
@@ -159,6 +163,7 @@ private:
     std::vector<ScriptedDraw> m_draws;
     int m_iconErases = 0;
     int m_openPaints = 0;
+    int m_broughtToFront = 0;
 };
 
 class ScriptedToolkit : public Toolkit {

@@ -161,6 +161,12 @@ void CWnd::InvalidateRect(const RECT*, BOOL erase) { Invalidate(erase); }
 
 BOOL CWnd::IsIconic() const { return m_pHost && m_pHost->IsIconic(); }
 
+BOOL CWnd::SetForegroundWindow() {
+    if (!m_pHost) return FALSE;
+    m_pHost->BringToFront();
+    return TRUE;
+}
+
 void CWnd::GetClientRect(RECT* rect) const {
     if (rect) *rect = m_pHost ? m_pHost->GetClientRect() : RECT{};
 }

@@ -40,6 +40,7 @@ public:
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     BOOL IsIconic() const;
+    BOOL SetForegroundWindow();
     void GetClientRect(RECT* rect) const;
     CMenu* GetSystemMenu(BOOL revert);
     HICON SetIcon(HICON icon, BOOL big);

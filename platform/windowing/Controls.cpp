@@ -15,6 +15,10 @@ int CListBox::SetCurSel(int index) {
     return host ? host->ListSetCurSel(GetDlgCtrlID(), index) : LB_ERR;
 }
 
+void CListBox::ResetContent() {
+    if (WindowHost* host = GetHost()) host->ListResetContent(GetDlgCtrlID());
+}
+
 int CListBox::GetCount() const {
     WindowHost* host = GetHost();
     return host ? host->ListGetCount(GetDlgCtrlID()) : 0;

@@ -9,6 +9,7 @@ public:
     int SetCurSel(int index);
     int GetCount() const;
     void GetText(int index, CString& text) const;
+    void ResetContent();
 };
 
 class CStatusBarCtrl : public CWnd {

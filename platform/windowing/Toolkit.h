@@ -34,6 +34,8 @@ public:
     virtual int ListSetCurSel(int id, int index) = 0;
     virtual int ListGetCount(int id) const = 0;
     virtual std::string ListGetText(int id, int index) const = 0;
+    // Empties the list box.
+    virtual void ListResetContent(int id) = 0;
 
     virtual void ProgressSetRange(int id, int low, int high) = 0;
     virtual void ProgressSetPos(int id, int pos) = 0;
@@ -47,6 +49,8 @@ public:
     // A full repaint at the next paint, delivered as WM_PAINT.
     virtual void Invalidate(bool erase) = 0;
     virtual bool IsIconic() const = 0;
+    // Restores the window if minimised, raises it and gives it the keyboard.
+    virtual void BringToFront() = 0;
 
     // The window's system menu; false when the window has none.
     virtual bool HasSystemMenu() const = 0;

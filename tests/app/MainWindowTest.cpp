@@ -76,6 +76,7 @@ TEST_F(MainWindowTest, MessageMapHasItsEntriesInOrder) {
         {WM_COMMAND, 0, 32773, "OnHelpCommand"},
         {WM_TIMER, 0, 0, "OnTimer"},
         {WM_COMMAND, 0, 32774, "OnAbout"},
+        {WM_COMMAND, 0, 32775, "OnServerBrowser"},
     };
     const AFX_MSGMAP* map = m_dlg.GetMessageMap();
     ASSERT_EQ(map->count, std::size(expected));

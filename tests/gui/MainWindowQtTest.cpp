@@ -90,7 +90,7 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
             if (a->menu())
                 for (QAction* item : a->menu()->actions()) menus << ("  " + item->text());
         }
-        EXPECT_EQ(menus, QStringList({"Settings", "  Settings", "Help", "  Help", "  About Pitlark"}));
+        EXPECT_EQ(menus, QStringList({"Settings", "  Settings", "Servers", "  Server Browser...", "Help", "  Help", "  About Pitlark"}));
     });
 }
 

@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, MainWindowAsTheUserSeesIt) {
             for (QAction* item : popup->menu()->actions())
                 if (item->text() == "About Pitlark") about = item;
         }
-        EXPECT_EQ(titles, QStringList({"Settings", "Help"}));
+        EXPECT_EQ(titles, QStringList({"Settings", "Servers", "Help"}));
         ASSERT_NE(about, nullptr);
         d.m_onCommand = [](int id, WORD) { return id == static_cast<int>(ID_ABOUT); };
         about->trigger();

@@ -210,7 +210,7 @@ TEST_F(KeysTest, MenuBarByKeyboard) {
         edit->setFocus();
         ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
         const QList<QAction*> menus = bar->actions();
-        ASSERT_EQ(menus.size(), 2);
+        ASSERT_EQ(menus.size(), 3);  // Settings, Servers, Help
 
         for (const char* way : {"F10", "Alt"}) {
             SCOPED_TRACE(way);

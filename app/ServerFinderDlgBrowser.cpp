@@ -1,0 +1,73 @@
+// The main window's side of the server browser: the menu command that opens it, and what the
+// browser's rows and edits do here.
+#include "app/ServerFinderDlg.h"
+#include "browser/BrowserHost.h"
+#include "platform/windowing/CWinApp.h"
+#include "resources/ResourceIds.h"
+#include "serverlist/AddressFile.h"
+
+namespace {
+// Calls from the browser's window come from outside this window's message dispatch; what would
+// escape a handler is told as the dispatch tells it.
+template <typename Call> void Reported(Call call) {
+    try {
+        call();
+    } catch (const CUserException&) {
+        // the user has been told already
+    } catch (const CException& e) {
+        e.ReportError(MB_OK);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_OK);
+    }
+}
+
+class MainWindowBrowserHost : public BrowserHost {
+public:
+    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) {}
+    bool PollingRun() const override { return m_dlg.IsPolling(); }
+    std::chrono::milliseconds QueryTimeout() const override {
+        return std::chrono::seconds(m_dlg.m_dlgSettings.m_nQueryTimeout);
+    }
+    void UseAddress(const std::string& address) override {
+        Reported([&] { m_dlg.UseAddressFromBrowser(address.c_str()); });
+    }
+    void ListChanged() override {
+        Reported([&] { m_dlg.ReloadAddressList(); });
+    }
+
+private:
+    CServerFinderDlg& m_dlg;
+};
+} // namespace
+
+CServerFinderDlg::~CServerFinderDlg() = default;
+
+void CServerFinderDlg::OnServerBrowser() {
+    if (!m_pBrowser) {
+        const BrowserWindowFactory& factory = GetBrowserWindowFactory();
+        if (!factory)
+            return;
+        m_pBrowserHost = std::make_unique<MainWindowBrowserHost>(*this);
+        m_pBrowser = factory(*m_pBrowserHost);
+    }
+    m_pBrowser->Present();
+}
+
+void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
+    if (IsPolling())
+        return;
+    m_listAddresses.SetCurSel(-1);
+    m_strAddress = address;
+    UpdateData(FALSE);
+    SetForegroundWindow();
+    // With Poll Continously ticked, Ping Server would poll the whole list instead of this server.
+    if (!m_bPollContinuously)
+        OnPingServer();
+}
+
+void CServerFinderDlg::ReloadAddressList() {
+    m_listAddresses.ResetContent();
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        EntryString(n).Empty();
+    LoadAddressList();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The browser's side of the address file: its rows read as the command reads them, and the edits
+// made with the command's own add and remove, so that the checks and the messages are the same.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserRow.h"
+
+// The file the browser reads and edits: the first of the window's places that opens, else (to
+// create one) the first place.
+std::string BrowserAddressFile();
+
+struct ListRead {
+    bool ok = false;
+    std::vector<BrowserRow> rows; // in entry order
+    std::string error;            // one line, when not ok
+};
+// Every entry the window lists from the file; a file that does not exist gives no rows and no error.
+ListRead ReadBrowserRows(const std::string& path);
+
+struct ListEditResult {
+    bool ok = false;
+    std::string message; // what was done, or one line naming what is wrong
+};
+// entry: -1 takes the lowest free one.
+ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
+                         int entry = -1);
+// Removes the entries one after another; stops at the first that fails, saying which were removed.
+ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries);
+
+// The text without the command's own name in front of it.
+std::string WithoutCommandName(const std::string& line);

@@ -1,0 +1,75 @@
+#include "browser/BrowserRow.h"
+
+#include <cstdio>
+
+namespace {
+std::string Milliseconds(const std::optional<double>& ms) {
+    if (!ms)
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", *ms);
+    return text;
+}
+} // namespace
+
+const std::array<const char*, kBrowserColumnCount>& BrowserHeaders() {
+    static const std::array<const char*, kBrowserColumnCount> headers{
+        "Entry",   "Description", "Address", "Status",    "HOST",     "TRACK",
+        "PLAYERS", "RACE_TYPE",   "SESSION", "TIME_LEFT", "Query ms", "Ping ms"};
+    return headers;
+}
+
+const char* StatusWord(RowStatus status) {
+    switch (status) {
+    case RowStatus::NotQueried:
+        return "";
+    case RowStatus::Querying:
+        return "...";
+    case RowStatus::Up:
+        return "up";
+    case RowStatus::Silent:
+        return "silent";
+    case RowStatus::Refused:
+        return "refused";
+    case RowStatus::Unreachable:
+        return "unreachable";
+    case RowStatus::BadAddress:
+        return "bad-address";
+    case RowStatus::Error:
+        return "error";
+    }
+    return "";
+}
+
+bool IsFinal(RowStatus status) {
+    return status != RowStatus::NotQueried && status != RowStatus::Querying;
+}
+
+std::string CellText(const BrowserRow& row, BrowserColumn column) {
+    switch (column) {
+    case BrowserColumn::Entry:
+        return row.entry >= 0 ? std::to_string(row.entry) : std::string();
+    case BrowserColumn::Description:
+        return row.description;
+    case BrowserColumn::Address:
+        return row.address;
+    case BrowserColumn::Status:
+        return StatusWord(row.status);
+    case BrowserColumn::QueryMs:
+        return Milliseconds(row.queryMs);
+    case BrowserColumn::PingMs:
+        return Milliseconds(row.pingMs);
+    default:
+        break;
+    }
+    const auto field = static_cast<size_t>(static_cast<int>(column) - static_cast<int>(BrowserColumn::Host));
+    return row.replyTexts[field];
+}
+
+std::string CellToolTip(const BrowserRow& row, BrowserColumn column) {
+    if (column == BrowserColumn::Status && !row.error.empty())
+        return row.error;
+    if (column == BrowserColumn::PingMs && !row.pingMs)
+        return row.pingError;
+    return {};
+}

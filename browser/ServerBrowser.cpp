@@ -1,0 +1,183 @@
+#include "browser/ServerBrowser.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "browser/ServerUpAlert.h"
+
+namespace {
+constexpr size_t kResultsPerTurn = 64;
+constexpr const char* kPollingNote =
+    "the main window is polling its list: rows can be checked again when it ends";
+} // namespace
+
+SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
+    SweepOptions options;
+    options.timeout = timeout;
+    options.retries = 1;
+    options.ping = true; // the engine says why when the system allows no echo
+    options.pingTimeout =
+        std::min(options.pingTimeout, timeout); // as the command does: a refresh ends within its timeout
+    return options;
+}
+
+ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
+    : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_wake(std::move(wake)) {
+    m_table.SetCameUp([this](const BrowserRow& row) {
+        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp)
+            alert->ServerCameUp(row);
+    });
+}
+
+void ServerBrowser::Changed() {
+    if (m_pListener)
+        m_pListener->StateChanged();
+}
+
+bool ServerBrowser::Reload() {
+    const bool wasRefreshing = m_table.Refreshing();
+    EndRefresh();
+    ListRead read = ReadBrowserRows(m_strFile);
+    if (!read.ok) {
+        SetRows({});
+        m_strNote = read.error;
+        Changed();
+        return false;
+    }
+    std::map<std::pair<int, std::string>, const BrowserRow*> before;
+    for (const BrowserRow& row : m_table.Rows())
+        before[{row.entry, row.address}] = &row;
+    for (BrowserRow& row : read.rows) {
+        if (auto it = before.find({row.entry, row.address}); it != before.end() && row.hasEndpoint) {
+            BrowserRow kept = *it->second;
+            kept.description = row.description;
+            row = std::move(kept);
+        }
+    }
+    SetRows(std::move(read.rows));
+    if (wasRefreshing)
+        Refresh();
+    return true;
+}
+
+void ServerBrowser::SetRows(std::vector<BrowserRow> rows) {
+    EndRefresh();
+    if (m_pListener)
+        m_pListener->RowsAboutToReset();
+    m_table.SetRows(std::move(rows));
+    if (m_pListener)
+        m_pListener->RowsReset();
+    Changed();
+}
+
+void ServerBrowser::EndRefresh() {
+    m_refresh.Cancel();
+    m_backlog.clear();
+    m_bPassOver = false;
+    if (!m_table.Refreshing())
+        return;
+    m_table.EndRefresh();
+    if (m_pListener)
+        m_pListener->AllRowsChanged();
+}
+
+void ServerBrowser::Refresh() {
+    EndRefresh();
+    m_strNote.clear();
+    std::vector<Endpoint> targets = m_table.BeginRefresh();
+    if (m_pListener)
+        m_pListener->AllRowsChanged();
+    if (!targets.empty())
+        m_refresh.Start(std::move(targets), BrowserSweepOptions(m_host.QueryTimeout()));
+    Changed();
+}
+
+void ServerBrowser::StopRefresh() {
+    EndRefresh();
+    Changed();
+}
+
+void ServerBrowser::TakeResults() {
+    BrowserRefresh::Batch batch = m_refresh.Take();
+    std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
+    m_bPassOver = m_bPassOver || batch.finished;
+    const bool changed = !m_backlog.empty() || m_bPassOver;
+    for (size_t n = 0; n < kResultsPerTurn && !m_backlog.empty(); ++n) {
+        const int row = m_table.Apply(m_backlog.front());
+        m_backlog.pop_front();
+        if (row >= 0 && m_pListener)
+            m_pListener->RowChanged(static_cast<size_t>(row));
+    }
+    if (!m_backlog.empty()) {
+        if (m_wake)
+            m_wake();
+    } else if (m_bPassOver) {
+        m_bPassOver = false;
+        // A pass that ended without answering every row (it cannot, but a row must never stay "...").
+        if (m_table.Refreshing())
+            EndRefresh();
+    }
+    if (changed)
+        Changed();
+}
+
+std::string ServerBrowser::StatusLine() const {
+    if (!m_strNote.empty())
+        return m_strNote;
+    return RefreshLine(m_table.Counts());
+}
+
+bool ServerBrowser::UseRow(size_t row) {
+    if (row >= m_table.Size())
+        return false;
+    const BrowserRow& r = m_table.Rows()[row];
+    if (!CommandsEnabled() || r.address.empty()) {
+        m_strNote =
+            !CommandsEnabled() ? kPollingNote : "entry " + std::to_string(r.entry) + " gives no address";
+        Changed();
+        return false;
+    }
+    m_host.UseAddress(r.address);
+    return true;
+}
+
+void ServerBrowser::AfterEdit(const ListEditResult& result, bool refresh) {
+    m_strNote = result.message;
+    if (!result.ok) {
+        Changed();
+        return;
+    }
+    const std::string note = m_strNote;
+    const bool read = Reload();
+    m_host.ListChanged();
+    if (!read)
+        return; // the status line says why the file gives no rows
+    if (refresh)
+        Refresh();
+    m_strNote = note;
+    Changed();
+}
+
+ListEditResult ServerBrowser::Add(const std::string& address, const std::string& description) {
+    if (!CommandsEnabled())
+        return {false, "the list cannot be edited during a polling run"};
+    ListEditResult result = AddServer(m_strFile, address, description);
+    AfterEdit(result, result.ok);
+    return result;
+}
+
+ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
+    if (!CommandsEnabled())
+        return {false, "the list cannot be edited during a polling run"};
+    std::vector<int> entries;
+    for (size_t row : rows)
+        if (row < m_table.Size() && m_table.Rows()[row].entry >= 0)
+            entries.push_back(m_table.Rows()[row].entry);
+    if (entries.empty())
+        return {false, "no entry is selected"};
+    ListEditResult result = RemoveServers(m_strFile, entries);
+    // Whatever was removed before a failure is gone from the file: show what it holds now.
+    AfterEdit({true, result.message}, false);
+    return result;
+}

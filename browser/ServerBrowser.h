@@ -1,0 +1,81 @@
+#pragma once
+// The server browser without its window: the rows from the address file, a refresh on the worker
+// thread, the status line and progress, using a row, and the list's edits. The window (or a test)
+// shows what it holds and forwards the user's commands; everything here runs on the window thread
+// except the engine.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/AddressListFile.h"
+#include "browser/BrowserHost.h"
+#include "browser/BrowserRefresh.h"
+#include "browser/BrowserTable.h"
+
+class ServerBrowser {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void RowsAboutToReset() = 0;     // rows are about to come and go
+        virtual void RowsReset() = 0;            // rows came and went
+        virtual void RowChanged(size_t row) = 0; // one row's cells changed
+        virtual void AllRowsChanged() = 0;       // every row's cells may have changed, none came or went
+        virtual void StateChanged() = 0;         // the status line, progress or enabled commands
+    };
+
+    // wake runs on the worker when results wait: it must make the window thread call TakeResults.
+    ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake);
+
+    void SetListener(Listener* listener) { m_pListener = listener; }
+    const BrowserTable& Table() const { return m_table; }
+    const std::string& AddressFile() const { return m_strFile; }
+
+    // Reads the rows from the address file again, keeping the last results of rows whose entry
+    // and address stay; false (and the reason on the status line) when the file cannot be read.
+    bool Reload();
+    // Rows given directly, in place of the file's.
+    void SetRows(std::vector<BrowserRow> rows);
+
+    // Queries every row at once; a refresh still running is ended first.
+    void Refresh();
+    void StopRefresh();
+    // Puts the results that wait into their rows, a bounded number at a time: the rest come at
+    // the next wake, so that the window thread's other events get their turn in between.
+    void TakeResults();
+
+    std::string StatusLine() const;
+    int ProgressDone() const { return m_table.Counts().Done(); }
+    int ProgressTotal() const { return static_cast<int>(m_table.Size()); }
+
+    // Using a row and editing are disabled while the main window runs its polling.
+    bool CommandsEnabled() const { return !m_host.PollingRun(); }
+    bool UseRow(size_t row);
+    ListEditResult Add(const std::string& address, const std::string& description);
+    // The entries of the given rows, after the window has asked for confirmation.
+    ListEditResult Remove(const std::vector<size_t>& rows);
+
+    void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
+    bool AlertWhenUp() const { return m_bAlertWhenUp; }
+
+private:
+    void EndRefresh();
+    void AfterEdit(const ListEditResult& result, bool refresh);
+    void Changed();
+
+    BrowserHost& m_host;
+    std::string m_strFile;
+    BrowserTable m_table;
+    BrowserRefresh m_refresh;
+    Listener* m_pListener = nullptr;
+    std::function<void()> m_wake;
+    std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
+    bool m_bPassOver = false;          // the worker's pass has ended
+    std::string m_strNote; // the last edit or read message; the status line until the next refresh
+    bool m_bAlertWhenUp = false;
+};
+
+// The engine's options for a refresh with the given Settings query timeout.
+SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout);

@@ -1,0 +1,162 @@
+// The main window's side of the browser on the in-memory toolkit: the Servers menu command, one
+// browser window, a row used in the main window, the list read again after an edit, and nothing
+// of it during a polling run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/ServerFinderDlg.h"
+#include "resources/ResourceIds.h"
+#include "serverlist/AddressFile.h"
+#include "serverlist/AddressFileWriter.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/ScriptedNetwork.h"
+
+namespace {
+// Stands in for the browser window and records what the main window asks of it.
+struct FakeBrowser : BrowserWindow {
+    struct Log {
+        int made = 0, presented = 0, closed = 0;
+        BrowserHost* host = nullptr;
+    };
+    explicit FakeBrowser(Log& log, BrowserHost& host) : m_log(log) {
+        ++m_log.made;
+        m_log.host = &host;
+    }
+    ~FakeBrowser() override { ++m_log.closed; }
+    void Present() override { ++m_log.presented; }
+    Log& m_log;
+};
+
+class MainWindowSeamTest : public AppFixture {
+protected:
+    MainWindowSeamTest() {
+        WriteAddressFile(EntryLine(0, "127.0.0.5", "Home", false, "\n") +
+                         EntryLine(2, "127.0.0.7", "Work", false, "\n"));
+        SetBrowserWindowFactory(
+            [this](BrowserHost& host) { return std::make_unique<FakeBrowser>(m_log, host); });
+        m_dlg.SetNetwork(&m_net);
+    }
+    ~MainWindowSeamTest() override { SetBrowserWindowFactory({}); }
+
+    ScriptedWindow* Run() {
+        m_app.m_pMainWnd = &m_dlg;
+        m_dlg.DoModal();
+        m_app.m_pMainWnd = nullptr;
+        return m_toolkit.Window(IDD_SERVERFINDER_DIALOG);
+    }
+    // Runs action at its turn with the browser's host, opening the browser first.
+    void FromBrowser(std::function<void(BrowserHost&, ScriptedWindow&)> action) {
+        m_toolkit.Menu(ID_SERVER_BROWSER);
+        m_toolkit.Do([this, action](ScriptedWindow* w) {
+            ASSERT_NE(m_log.host, nullptr);
+            action(*m_log.host, *w);
+        });
+    }
+
+    FakeBrowser::Log m_log;
+    ScriptedNetwork m_net;
+    CServerFinderDlg m_dlg;
+};
+} // namespace
+
+TEST_F(MainWindowSeamTest, TheMenuCommandOpensOneBrowserAndASecondBringsItForward) {
+    m_toolkit.Menu(ID_SERVER_BROWSER);
+    m_toolkit.Menu(ID_SERVER_BROWSER);
+    m_toolkit.Do([this](ScriptedWindow*) {
+        EXPECT_EQ(m_log.made, 1);
+        EXPECT_EQ(m_log.presented, 2);
+        EXPECT_EQ(m_log.closed, 0);
+    });
+    Run();
+    EXPECT_EQ(m_log.made, 1);
+    EXPECT_EQ(m_log.presented, 2);
+}
+
+TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
+    TempWorkingDir dir;
+    ScriptedToolkit toolkit;
+    AfxSetResources(&PitlarkResources());
+    FakeBrowser::Log log;
+    SetBrowserWindowFactory([&](BrowserHost& host) { return std::make_unique<FakeBrowser>(log, host); });
+    {
+        CServerFinderDlg dlg;
+        toolkit.AnswerNextBox(IDOK); // no address file here
+        toolkit.Menu(ID_SERVER_BROWSER);
+        dlg.DoModal();
+        EXPECT_EQ(log.presented, 1);
+        EXPECT_EQ(log.closed, 0);
+    }
+    EXPECT_EQ(log.closed, 1);
+    SetBrowserWindowFactory({});
+}
+
+TEST_F(MainWindowSeamTest, ARowClearsTheSelectionFillsTheFieldComesForwardAndChecks) {
+    m_net.reply = [](const CString&, int) {
+        return CString("a\x01"
+                       "b\x01"
+                       "Far Host\x01"
+                       "Spa\x01");
+    };
+    m_toolkit.Select(IDC_ADDRESS_LIST, 1);
+    FromBrowser([this](BrowserHost& host, ScriptedWindow& w) {
+        EXPECT_FALSE(host.PollingRun());
+        EXPECT_EQ(host.QueryTimeout(), std::chrono::seconds(m_dlg.m_dlgSettings.m_nQueryTimeout));
+        host.UseAddress("127.0.0.99");
+        EXPECT_EQ(w.Item(IDC_ADDRESS_LIST).curSel, -1);
+        EXPECT_EQ(w.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.99");
+        EXPECT_EQ(w.BroughtToFront(), 1);
+    });
+    ScriptedWindow* w = Run();
+    EXPECT_EQ(m_net.queried, (std::vector<std::string>{"127.0.0.99"}));
+    EXPECT_EQ(w->GetItemText(IDC_HOST), "Far Host");
+    EXPECT_EQ(w->StatusText(), "KRL server found at: 127.0.0.99");
+}
+
+TEST_F(MainWindowSeamTest, DuringAPollingRunTheBrowserIsToldAndARowDoesNothing) {
+    std::vector<bool> polling;
+    m_net.reply = [&](const CString&, int) {
+        polling.push_back(m_log.host && m_log.host->PollingRun());
+        if (m_log.host && polling.size() == 1)
+            m_log.host->UseAddress("127.0.0.99");
+        return CString("NULL");
+    };
+    m_dlg.m_dlgSettings.m_nPollPasses = 5;
+    m_toolkit.Menu(ID_SERVER_BROWSER);
+    m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
+    m_toolkit.Click(IDC_PING_SERVER);
+    ScriptedWindow* w = Run();
+    ASSERT_FALSE(polling.empty());
+    EXPECT_TRUE(std::all_of(polling.begin(), polling.end(), [](bool b) { return b; }));
+    EXPECT_EQ(std::count(m_net.queried.begin(), m_net.queried.end(), "127.0.0.99"), 0);
+    EXPECT_EQ(w->BroughtToFront(), 0);
+    EXPECT_FALSE(m_log.host->PollingRun()) << "the run is over";
+}
+
+TEST_F(MainWindowSeamTest, AfterAnEditTheListIsReadAgainFromTheFile) {
+    FromBrowser([this](BrowserHost& host, ScriptedWindow& w) {
+        ASSERT_EQ(w.Item(IDC_ADDRESS_LIST).list.size(), 2u);
+        m_dir.Write("address.ini", EntryLine(1, "127.0.0.6", "Only", false, "\n"));
+        host.ListChanged();
+        ASSERT_EQ(w.Item(IDC_ADDRESS_LIST).list.size(), 1u);
+        EXPECT_EQ(AddressFromEntry(w.Item(IDC_ADDRESS_LIST).list[0].c_str()), "127.0.0.6");
+        EXPECT_TRUE(m_dlg.m_strEntry0.IsEmpty());
+        EXPECT_EQ(AddressFromEntry(m_dlg.m_strEntry1), "127.0.0.6");
+        EXPECT_EQ(m_dlg.m_nEntryCount, 1);
+        EXPECT_TRUE(m_toolkit.Boxes().empty());
+    });
+    Run();
+}
+
+TEST_F(MainWindowSeamTest, AFailedReReadGivesTheStartUpBoxAndAnEmptyList) {
+    FromBrowser([this](BrowserHost& host, ScriptedWindow& w) {
+        std::filesystem::remove(m_dir.Path() / "address.ini");
+        host.ListChanged();
+        EXPECT_TRUE(w.Item(IDC_ADDRESS_LIST).list.empty());
+        EXPECT_EQ(m_dlg.m_nEntryCount, 0);
+        ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
+        EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
+        EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+    });
+    Run();
+}

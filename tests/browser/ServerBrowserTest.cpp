@@ -1,0 +1,250 @@
+// The browser without a window, against stand-in servers on loopback: a refresh through the engine
+// on its worker thread, answers handed to this (the window's) thread, a refresh restarted, rows
+// used and the list edited, and the seam to the main window.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "browser/ServerBrowser.h"
+#include "browser/ServerUpAlert.h"
+#include "tests/browser/FakeBrowserHost.h"
+#include "tests/browser/TestAddresses.h"
+#include "tools/SimRunner.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The window thread's side of the wake: a posted event, here a flag and a condition.
+class Wake {
+public:
+    std::function<void()> Callback() {
+        return [this] {
+            std::lock_guard lock(m_mutex);
+            m_bPosted = true;
+            m_cv.notify_all();
+        };
+    }
+    // Delivers posted wakes to the browser until done holds or bound passes.
+    bool PumpUntil(ServerBrowser& browser, const std::function<bool()>& done,
+                   std::chrono::milliseconds bound) {
+        const auto end = Clock::now() + bound;
+        while (!done()) {
+            std::unique_lock lock(m_mutex);
+            if (!m_cv.wait_until(lock, end, [this] { return m_bPosted; }))
+                return done();
+            m_bPosted = false;
+            lock.unlock();
+            browser.TakeResults();
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bPosted = false;
+};
+
+SimOptions Sim(const std::string& address, bool silent = false) {
+    SimOptions o;
+    o.address = address;
+    o.host = "Host at " + address;
+    o.silent = silent;
+    return o;
+}
+
+// The stand-in servers use the socket layer, which wants its start-up call.
+class SocketLayer : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ws::WSADATA data;
+        ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
+    }
+};
+const auto* const kSocketLayer = ::testing::AddGlobalTestEnvironment(new SocketLayer);
+
+class ServerBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pitlark-browser-refresh-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "address.ini").string();
+        up = std::make_unique<CSimRunner>(Sim(Address(1)));
+        silent = std::make_unique<CSimRunner>(Sim(Address(2), true));
+        ASSERT_TRUE(up->IsOpen()) << up->Error();
+        ASSERT_TRUE(silent->IsOpen()) << silent->Error();
+        ASSERT_TRUE(AddServer(path, Address(1), "Up").ok);
+        ASSERT_TRUE(AddServer(path, Address(2), "Silent").ok);
+        ASSERT_TRUE(AddServer(path, Address(3), "Refused").ok);
+        browser = std::make_unique<ServerBrowser>(host, path, wake.Callback());
+        ASSERT_TRUE(browser->Reload());
+    }
+    void TearDown() override {
+        browser.reset();
+        fs::remove_all(dir);
+    }
+    RowStatus StatusOf(size_t row) const { return browser->Table().Rows().at(row).status; }
+
+    static std::string Address(int host) { return TestAddress(31, host); }
+
+    std::unique_ptr<CSimRunner> up, silent;
+    FakeBrowserHost host;
+    Wake wake;
+    fs::path dir;
+    std::string path;
+    std::unique_ptr<ServerBrowser> browser;
+};
+} // namespace
+
+TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
+    ASSERT_EQ(browser->Table().Size(), 3u);
+    const auto start = Clock::now();
+    browser->Refresh();
+    EXPECT_LT(Clock::now() - start, 100ms) << "the window thread does not wait for the network";
+    EXPECT_EQ(browser->StatusLine(), "0 answered, 0 silent, 0 refused, 3 left");
+
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
+    EXPECT_LT(Clock::now() - start, host.timeout) << "answers come as they arrive, not at the end";
+    EXPECT_EQ(StatusOf(1), RowStatus::Querying);
+    EXPECT_EQ(CellText(browser->Table().Rows()[1], BrowserColumn::Status), "...");
+    EXPECT_EQ(browser->StatusLine(), "1 answered, 0 silent, 1 refused, 1 left");
+
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    EXPECT_GE(Clock::now() - start, host.timeout);
+    EXPECT_EQ(StatusOf(1), RowStatus::Silent);
+    EXPECT_EQ(browser->StatusLine(), "1 answered, 1 silent, 1 refused, 0 left");
+    EXPECT_EQ(browser->ProgressDone(), 3);
+    EXPECT_EQ(browser->ProgressTotal(), 3);
+
+    const BrowserRow& row = browser->Table().Rows()[0];
+    const ReplyTexts shown = DecodeReplyTexts(BuildSimReply(Sim(Address(1))).c_str());
+    for (size_t f = 0; f < shown.size(); ++f)
+        EXPECT_EQ(row.replyTexts[f], shown[f].str()) << "field " << f;
+    EXPECT_EQ(row.replyTexts[0], "Host at " + Address(1));
+    EXPECT_TRUE(row.queryMs.has_value());
+    EXPECT_TRUE(row.pingMs.has_value() || !row.pingError.empty()) << "an echo, or the reason there is none";
+}
+
+TEST_F(ServerBrowserTest, ARefreshStillRunningIsEndedFirst) {
+    host.timeout = 3000ms;
+    browser->Refresh();
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
+    const size_t queriesBefore = silent->Queries().size();
+    const auto start = Clock::now();
+    browser->Refresh();
+    EXPECT_LT(Clock::now() - start, 500ms) << "the running refresh ends within a turn of the engine's loop";
+    EXPECT_EQ(StatusOf(0), RowStatus::Querying);
+    EXPECT_EQ(StatusOf(1), RowStatus::Querying);
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
+    EXPECT_TRUE(silent->WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
+
+    const auto stop = Clock::now();
+    browser->StopRefresh();
+    EXPECT_LT(Clock::now() - stop, 500ms);
+    EXPECT_FALSE(browser->Table().Refreshing());
+    EXPECT_EQ(StatusOf(1), RowStatus::NotQueried) << "an unanswered row shows again what it showed before";
+    EXPECT_EQ(StatusOf(0), RowStatus::Up);
+}
+
+TEST_F(ServerBrowserTest, ClosingDuringARefreshDoesNotWait) {
+    host.timeout = 5000ms;
+    browser->Refresh();
+    const auto start = Clock::now();
+    browser.reset();
+    EXPECT_LT(Clock::now() - start, 500ms);
+}
+
+TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) {
+    EXPECT_TRUE(browser->UseRow(1));
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2)}));
+    host.polling = true;
+    EXPECT_FALSE(browser->CommandsEnabled());
+    EXPECT_FALSE(browser->UseRow(0));
+    EXPECT_EQ(browser->StatusLine(),
+              "the main window is polling its list: rows can be checked again when it ends");
+    const ListEditResult add = browser->Add(Address(4), "Later");
+    EXPECT_FALSE(add.ok);
+    EXPECT_EQ(add.message, "the list cannot be edited during a polling run");
+    EXPECT_FALSE(browser->Remove({0}).ok);
+    EXPECT_EQ(browser->Table().Size(), 3u);
+    EXPECT_EQ(host.used.size(), 1u);
+    EXPECT_EQ(host.listChanged, 0);
+}
+
+TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
+    host.timeout = 300ms;
+    browser->Refresh();
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+
+    const ListEditResult add = browser->Add(Address(1) + ":6971", "With port");
+    ASSERT_FALSE(add.ok) << "the window cannot query an address with a port";
+    EXPECT_EQ(browser->StatusLine(), add.message);
+    EXPECT_EQ(host.listChanged, 0);
+
+    ASSERT_TRUE(browser->Add(Address(5), "Added").ok);
+    EXPECT_EQ(host.listChanged, 1);
+    ASSERT_EQ(browser->Table().Size(), 4u);
+    EXPECT_EQ(browser->Table().Rows()[3].address, Address(5));
+    EXPECT_TRUE(browser->Table().Refreshing()) << "the list is refreshed with its new server";
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+
+    ASSERT_TRUE(browser->Remove({1, 3}).ok);
+    EXPECT_EQ(host.listChanged, 2);
+    ASSERT_EQ(browser->Table().Size(), 2u);
+    EXPECT_EQ(browser->Table().Rows()[0].status, RowStatus::Up) << "rows that stay keep their last answer";
+    EXPECT_EQ(browser->Table().Rows()[1].address, Address(3));
+    EXPECT_EQ(browser->Table().Rows()[1].status, RowStatus::Refused);
+}
+
+TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
+    fs::remove(path);
+    fs::create_directories(path);
+    EXPECT_FALSE(browser->Reload());
+    EXPECT_EQ(browser->Table().Size(), 0u);
+    EXPECT_NE(browser->StatusLine().find(path), std::string::npos) << browser->StatusLine();
+}
+
+TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItIsAsked) {
+    struct Recorder : ServerUpAlert {
+        void ServerCameUp(const BrowserRow& row) override { came.push_back(row.address); }
+        std::vector<std::string> came;
+    } alert;
+    SetServerUpAlert(&alert);
+    host.timeout = 300ms;
+    const auto refresh = [&] {
+        browser->Refresh();
+        ASSERT_TRUE(wake.PumpUntil(
+            *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    };
+    refresh();
+    EXPECT_EQ(StatusOf(1), RowStatus::Silent);
+    silent.reset();
+    CSimRunner awake(Sim(Address(2)));
+    ASSERT_TRUE(awake.IsOpen()) << awake.Error();
+    refresh();
+    EXPECT_EQ(StatusOf(1), RowStatus::Up);
+    EXPECT_TRUE(alert.came.empty()) << "without the box ticked nothing is alerted";
+
+    browser->SetAlertWhenUp(true);
+    up.reset();
+    refresh(); // the first server goes down
+    EXPECT_EQ(StatusOf(0), RowStatus::Refused);
+    CSimRunner back(Sim(Address(1)));
+    ASSERT_TRUE(back.IsOpen()) << back.Error();
+    refresh();
+    EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
+    SetServerUpAlert(nullptr);
+}

@@ -1,0 +1,315 @@
+// The browser window offscreen against stand-in servers on loopback: the model's rows and their
+// updates, sorting by header clicks, the filter, the keys, the edits and a window that never blocks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <filesystem>
+
+#include "browser/widgets/BrowserModel.h"
+#include "browser/widgets/BrowserProxy.h"
+#include "browser/widgets/BrowserTableView.h"
+#include "browser/widgets/BrowserWindowWidget.h"
+#include "tests/browser/FakeBrowserHost.h"
+#include "tests/browser/TestAddresses.h"
+#include "tools/SimRunner.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QTest::qWait(5);
+    return done();
+}
+
+SimOptions Sim(const std::string& address, const char* host, const char* players, bool silent = false) {
+    SimOptions o;
+    o.address = address;
+    o.host = host;
+    o.players = players;
+    o.silent = silent;
+    return o;
+}
+
+class BrowserWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pitlark-browser-window-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "address.ini").string();
+        alpha = std::make_unique<CSimRunner>(Sim(Address(2), "Alpha", "10/16"));
+        bravo = std::make_unique<CSimRunner>(Sim(Address(1), "bravo", "3/8"));
+        quiet = std::make_unique<CSimRunner>(Sim(Address(3), "", "", true));
+        for (CSimRunner* sim : {alpha.get(), bravo.get(), quiet.get()})
+            ASSERT_TRUE(sim->IsOpen()) << sim->Error();
+        ASSERT_TRUE(AddServer(path, Address(1), "Bravo's").ok); // entry 0
+        ASSERT_TRUE(AddServer(path, Address(2), "alpha's").ok); // entry 1
+        ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);   // entry 2
+        ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);  // entry 3: nothing listens
+        host.timeout = 600ms;
+        window = std::make_unique<BrowserWindowWidget>(host, path);
+    }
+    void TearDown() override {
+        window.reset();
+        fs::remove_all(dir);
+    }
+    template <typename T> T* Child(const char* name) { return window->findChild<T*>(name); }
+    QString Cell(int proxyRow, BrowserColumn column) {
+        return window->Proxy().index(proxyRow, static_cast<int>(column)).data().toString();
+    }
+    QStringList Column(BrowserColumn column) {
+        QStringList cells;
+        for (int r = 0; r < window->Proxy().rowCount(); ++r)
+            cells << Cell(r, column);
+        return cells;
+    }
+    void ClickHeader(BrowserColumn column) {
+        QHeaderView* header = window->Table().horizontalHeader();
+        const int section = static_cast<int>(column);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    bool RefreshDone() { return !window->Browser().Table().Refreshing(); }
+    void PresentAndWait() {
+        window->Present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(WaitUntil([&] { return RefreshDone(); }));
+    }
+
+    static std::string Address(int host) { return TestAddress(32, host); }
+
+    std::unique_ptr<CSimRunner> alpha, bravo, quiet;
+    FakeBrowserHost host;
+    fs::path dir;
+    std::string path;
+    std::unique_ptr<BrowserWindowWidget> window;
+};
+} // namespace
+
+TEST_F(BrowserWindowTest, OpensWithEveryEntryFocusInTheTableAndARefreshUnderWay) {
+    window->Present();
+    EXPECT_EQ(Column(BrowserColumn::Status).join(",").toStdString(), "...,...,...,...");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->windowTitle(), "KRL Server Browser");
+    EXPECT_FALSE(window->isModal());
+    ASSERT_EQ(window->Proxy().rowCount(), 4);
+    QStringList headers;
+    for (int c = 0; c < kBrowserColumnCount; ++c)
+        headers << window->Proxy().headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(
+        headers.join(",").toStdString(),
+        "Entry,Description,Address,Status,HOST,TRACK,PLAYERS,RACE_TYPE,SESSION,TIME_LEFT,Query ms,Ping ms");
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "0,1,2,3");
+    EXPECT_EQ(QApplication::focusWidget(), &window->Table());
+
+    ASSERT_TRUE(WaitUntil([&] { return Column(BrowserColumn::Status).join(",") == "up,up,...,refused"; }));
+    EXPECT_EQ(Cell(2, BrowserColumn::Status), "...") << "silent only once the timeout has passed";
+    EXPECT_EQ(Child<QLabel>("status")->text().toStdString(), "2 answered, 0 silent, 1 refused, 1 left");
+    EXPECT_EQ(Child<QProgressBar>("progress")->value(), 3);
+    EXPECT_EQ(Child<QProgressBar>("progress")->maximum(), 4);
+    ASSERT_TRUE(WaitUntil([&] { return RefreshDone(); }));
+    EXPECT_EQ(Cell(2, BrowserColumn::Status), "silent");
+    EXPECT_EQ(Child<QLabel>("status")->text().toStdString(), "2 answered, 1 silent, 1 refused, 0 left");
+    EXPECT_EQ(Cell(1, BrowserColumn::Host), "Alpha");
+    EXPECT_EQ(Cell(1, BrowserColumn::Players), "10/16");
+}
+
+TEST_F(BrowserWindowTest, AnswersChangeTheirRowsWithoutResettingTheModel) {
+    PresentAndWait();
+    QAbstractItemModel* model = window->Proxy().sourceModel();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QTest::keyClick(&window->Table(), Qt::Key_F5);
+    ASSERT_TRUE(WaitUntil([&] { return RefreshDone(); }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(changes.count(), 5) << "one for the start of the refresh, one per answer";
+}
+
+TEST_F(BrowserWindowTest, HeaderClicksSortNumbersAsNumbersEmptyLastAndReverse) {
+    PresentAndWait();
+    ClickHeader(BrowserColumn::Players);
+    EXPECT_EQ(Column(BrowserColumn::Players).join(",").toStdString(), "3/8,10/16,,");
+    ClickHeader(BrowserColumn::Players);
+    EXPECT_EQ(Column(BrowserColumn::Players).join(",").toStdString(), "10/16,3/8,,");
+    EXPECT_EQ(window->Table().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    ClickHeader(BrowserColumn::Host);
+    EXPECT_EQ(Column(BrowserColumn::Host).join(",").toStdString(), "Alpha,bravo,,");
+    ClickHeader(BrowserColumn::Entry);
+    ClickHeader(BrowserColumn::Entry);
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "3,2,1,0");
+}
+
+TEST_F(BrowserWindowTest, TheFilterHidesRowsWithoutItsTextInAnyColumn) {
+    PresentAndWait();
+    QLineEdit* filter = Child<QLineEdit>("filter");
+    QTest::keyClicks(filter, "ALPHA");
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "1");
+    filter->clear();
+    QTest::keyClicks(filter, "silent");
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "2");
+    filter->setText(QString::fromStdString(Address(0).substr(0, 7)));
+    EXPECT_EQ(window->Proxy().rowCount(), 4);
+    filter->setText("nowhere");
+    EXPECT_EQ(window->Proxy().rowCount(), 0);
+}
+
+TEST_F(BrowserWindowTest, CtrlACtrlCCopiesEveryRowInTheTablesOrder) {
+    PresentAndWait();
+    ClickHeader(BrowserColumn::Entry);
+    ClickHeader(BrowserColumn::Entry);
+    window->Table().setFocus();
+    QTest::keyClick(&window->Table(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&window->Table(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(lines.size(), 6); // the header, four rows, and the empty text after the last line break
+    EXPECT_TRUE(lines[0].startsWith("Entry\tDescription\tAddress\tStatus\tHOST"));
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("3\t3=Closed\t" + Address(4) + "\trefused\t")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1) + "\tup\tbravo\t")))
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[4].count('\t'), kBrowserColumnCount - 1);
+}
+
+TEST_F(BrowserWindowTest, EnterAndDoubleClickUseTheRowUnlessTheMainWindowPolls) {
+    PresentAndWait();
+    ClickHeader(BrowserColumn::Host); // Alpha (entry 1) first
+    window->Table().setFocus();
+    window->Table().setCurrentIndex(window->Proxy().index(0, 0));
+    QTest::keyClick(&window->Table(), Qt::Key_Return);
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2)}));
+    const QRect second = window->Table().visualRect(window->Proxy().index(1, 2));
+    QTest::mouseDClick(window->Table().viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(host.used, (std::vector<std::string>{Address(2), Address(1)}));
+
+    host.polling = true;
+    ASSERT_TRUE(WaitUntil([&] { return !Child<QPushButton>("add")->isEnabled(); }));
+    EXPECT_FALSE(Child<QPushButton>("remove")->isEnabled());
+    QTest::keyClick(&window->Table(), Qt::Key_Return);
+    EXPECT_EQ(host.used.size(), 2u);
+}
+
+TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
+    PresentAndWait();
+    std::vector<std::pair<std::string, std::string>> answers = {{"127.0.0.99999", "Too long?"},
+                                                                {Address(5), "New one"}};
+    std::vector<QString> errors;
+    size_t asked = 0;
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+        if (asked > 0) {
+            EXPECT_EQ(address, answers[asked - 1].first) << "a refused entry stays in the dialog";
+        }
+        if (asked == answers.size())
+            return false;
+        address = answers[asked].first;
+        description = answers[asked].second;
+        ++asked;
+        return true;
+    };
+    window->Dialogs().error = [&](QWidget*, const QString& message) { errors.push_back(message); };
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].toStdString(), "\"127.0.0.99999\" is not an IPv4 address the window can query");
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(host.listChanged, 1);
+    ASSERT_EQ(window->Proxy().rowCount(), 5);
+    EXPECT_EQ(Cell(4, BrowserColumn::Address).toStdString(), Address(5));
+    EXPECT_EQ(Child<QLabel>("status")->text().toStdString(), "added entry 4 at line 6 of " + path);
+}
+
+TEST_F(BrowserWindowTest, RemoveTakesTheSelectedEntriesOutAfterTheConfirmation) {
+    PresentAndWait();
+    QStringList questions;
+    bool answer = false;
+    window->Dialogs().confirm = [&](QWidget*, const QString& question) {
+        questions << question;
+        return answer;
+    };
+    window->Table().selectRow(1);
+    QTest::mouseClick(Child<QPushButton>("remove"), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].toStdString(), "Remove entry 1 (" + Address(2) + ") from " + path + "?");
+    EXPECT_EQ(window->Proxy().rowCount(), 4) << "a No keeps the entry";
+    answer = true;
+    window->Table().selectionModel()->select(window->Proxy().index(3, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(Child<QPushButton>("remove"), Qt::LeftButton);
+    EXPECT_EQ(questions[1].toStdString(), "Remove the 2 selected entries from " + path + "?");
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "0,2");
+    EXPECT_EQ(host.listChanged, 1);
+    EXPECT_EQ(Cell(0, BrowserColumn::Status), "up") << "the rows left keep their answers";
+}
+
+TEST_F(BrowserWindowTest, TheWindowAnswersDuringARefreshAndEscapeEndsIt) {
+    host.timeout = 3000ms;
+    window->Present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticker.start(5);
+    ASSERT_TRUE(WaitUntil([&] { return Cell(0, BrowserColumn::Status) == "up"; }));
+    QTest::keyClick(&window->Table(), Qt::Key_F5); // restarts; the silent server still holds the first
+    QTest::qWait(200);
+    EXPECT_LT(longest, 1000) << "the event loop never waited for the network";
+    EXPECT_TRUE(window->Browser().Table().Refreshing());
+    QTest::keyClick(&window->Table(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Browser().Table().Refreshing());
+    EXPECT_LT(clock.elapsed(), 2500) << "closing did not wait for the silent server";
+}
+
+TEST_F(BrowserWindowTest, ASecondPresentBringsTheOpenWindowForwardWithoutANewRefresh) {
+    PresentAndWait();
+    const size_t queries = bravo->Queries().size();
+    window->Present();
+    EXPECT_FALSE(window->Browser().Table().Refreshing());
+    QTest::qWait(100);
+    EXPECT_EQ(bravo->Queries().size(), queries);
+    window->close();
+    window->Present();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Browser().Table().Refreshing()) << "opening again refreshes";
+}
+
+TEST_F(BrowserWindowTest, AutoRefreshRepeatsAtItsPeriodUntilUntickedOrClosed) {
+    PresentAndWait();
+    auto* box = Child<QCheckBox>("autoRefresh");
+    auto* period = window->findChild<QSpinBox*>("autoRefreshPeriod");
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->minimum(), 10);
+    EXPECT_EQ(period->maximum(), 600);
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(window->AutoRefreshTimer().isActive());
+    EXPECT_EQ(window->AutoRefreshTimer().interval(), period->value() * 1000);
+    period->setValue(25);
+    EXPECT_EQ(window->AutoRefreshTimer().interval(), 25000);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive());
+    QTest::mouseClick(box, Qt::LeftButton);
+    window->close();
+    EXPECT_FALSE(window->AutoRefreshTimer().isActive()) << "a closed window asks nobody";
+}
