@@ -2,7 +2,9 @@
 // browser's rows and edits do here.
 #include "app/ServerFinderDlg.h"
 #include "browser/BrowserHost.h"
+#include "browser/ServerUpAlert.h"
 #include "platform/windowing/CWinApp.h"
+#include "polling/FindAlert.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
 
@@ -21,9 +23,17 @@ template <typename Call> void Reported(Call call) {
     }
 }
 
-class MainWindowBrowserHost : public BrowserHost {
+// While the browser is open, a server that comes up gets the same desktop alert as a find of a
+// polling run: the main window's urgency hint and a notification, when the window is inactive.
+class MainWindowBrowserHost : public BrowserHost, public ServerUpAlert {
 public:
-    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) {}
+    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) { SetServerUpAlert(this); }
+    ~MainWindowBrowserHost() override {
+        if (GetServerUpAlert() == this) SetServerUpAlert(nullptr);
+    }
+    void ServerCameUp(const BrowserRow& row) override {
+        AlertServerFound(m_dlg, row.address.c_str(), row.replyTexts[0].c_str());
+    }
     bool PollingRun() const override { return m_dlg.IsPolling(); }
     std::chrono::milliseconds QueryTimeout() const override {
         return std::chrono::seconds(m_dlg.m_dlgSettings.m_nQueryTimeout);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/ServerFinderDlg.h"
+#include "browser/ServerUpAlert.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
@@ -157,6 +158,25 @@ TEST_F(MainWindowSeamTest, AFailedReReadGivesTheStartUpBoxAndAnEmptyList) {
         ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
         EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
         EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+    });
+    Run();
+}
+
+TEST_F(MainWindowSeamTest, AServerThatComesUpAlertsTheDesktopWhileTheMainWindowIsInactive) {
+    FromBrowser([](BrowserHost&, ScriptedWindow& w) {
+        ServerUpAlert* alert = GetServerUpAlert();
+        ASSERT_NE(alert, nullptr) << "the open browser's alert reaches the desktop";
+        BrowserRow row;
+        row.address = "127.0.0.7";
+        row.replyTexts[0] = "Work Host";
+        w.SetActive(true);
+        alert->ServerCameUp(row);
+        EXPECT_TRUE(w.Alerts().empty()) << "no alert while the user looks at the main window";
+        w.SetActive(false);
+        alert->ServerCameUp(row);
+        ASSERT_EQ(w.Alerts().size(), 1u);
+        EXPECT_EQ(w.Alerts()[0].summary, "KRL server found");
+        EXPECT_EQ(w.Alerts()[0].body, "Work Host at 127.0.0.7");
     });
     Run();
 }
