@@ -182,6 +182,13 @@ int main(int argc, char** argv) {
         cliRatio.push_back(silentCli[r] / timeout);
         upRatio.push_back(upWindow[r] / upCli[r]);
     }
+    std::vector<double> windowOverBare;
+    for (int r = 0; r < repetitions; ++r) windowOverBare.push_back(silentWindow[r] / silentBare[r]);
+    // The line test.sh gathers; its spread is min..max over the repetitions.
+    std::printf("ratio browser-20-silent: %.2fx (spread %.2f-%.2fx, program %.1f ms, bare %.1f ms)\n",
+                Median(windowOverBare), *std::min_element(windowOverBare.begin(), windowOverBare.end()),
+                *std::max_element(windowOverBare.begin(), windowOverBare.end()), Median(silentWindow) * 1e3,
+                Median(silentBare) * 1e3);
     std::printf("%d repetitions, timeout %.2f s, medians (min..max)\n", repetitions, timeout);
     std::printf("20 silent servers, as multiples of one timeout (goal: the browser within 1.05x)\n");
     Spread("browser refresh", silentRatio, 1, "x");

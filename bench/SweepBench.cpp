@@ -104,10 +104,14 @@ struct Series {
     }
 };
 
-void Report(const char* name, const Series& ours, const Series& bare, const char* goal) {
+void Report(const char* name, const char* slug, const Series& ours, const Series& bare, const char* goal) {
     std::vector<double> ratios;
     for (size_t i = 0; i < ours.seconds.size(); ++i)
         ratios.push_back(ours.seconds[i] / bare.seconds[i]);
+    // The line test.sh gathers; its spread is min..max over the repetitions.
+    std::printf("ratio %s: %.2fx (spread %.2f-%.2fx, program %.1f ms, bare %.1f ms)\n", slug, Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3);
     std::printf("%-24s pitlark-cli %8.2f ms  bare %8.2f ms  ratio %.3fx (%.3f..%.3f)  peak %.1f MiB vs %.1f "
                 "MiB (%.2fx)  goal: %s\n",
                 name, Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3, Median(ratios),
@@ -174,11 +178,11 @@ int main(int argc, char** argv) {
     waitpid(answering, nullptr, 0);
 
     std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", repetitions, timeout);
-    Report("20 silent, no retries", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
+    Report("20 silent, no retries", "sweep-20-silent", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
     std::printf("%-24s pitlark-cli against the timeout itself: %.4fx\n", "",
                 Median(silentCli.seconds) / timeout);
-    Report("20 refused ports", refusedCli, refusedBare, "pitlark-cli under 10 ms");
+    Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");
     std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
-    Report("4096 answering", upCli, upBare, "within 1.5x");
+    Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
     return 0;
 }
