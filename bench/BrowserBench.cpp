@@ -17,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "bench/Repetitions.h"
 #include "browser/widgets/BrowserWindowWidget.h"
 #include "platform/socket/Winsock.h"
 #include "tools/RangeServer.h"
@@ -117,11 +118,6 @@ double RunProcess(const QString& program, const QStringList& args,
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void Spread(const char* name, const std::vector<double>& v, double per, const char* unit) {
     std::printf("  %-34s median %8.3f %s  (%.3f..%.3f)\n", name, Median(v) / per, unit,
                 *std::min_element(v.begin(), v.end()) / per, *std::max_element(v.begin(), v.end()) / per);
@@ -131,14 +127,9 @@ void Spread(const char* name, const std::vector<double>& v, double per, const ch
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int repetitions = 3;
-    double timeout = 1.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repetitions") == 0)
-            repetitions = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--timeout") == 0)
-            timeout = std::atof(argv[i + 1]);
-    }
+    const RepetitionOptions options = ReadRepetitionOptions(argc, argv, 3);
+    const int repetitions = options.repetitions;
+    const double timeout = options.timeout;
     QApplication application(argc, argv);
     ws::WSADATA data;
     ws::WSAStartup(MAKEWORD_WS(1, 1), &data);
@@ -182,13 +173,7 @@ int main(int argc, char** argv) {
         cliRatio.push_back(silentCli[r] / timeout);
         upRatio.push_back(upWindow[r] / upCli[r]);
     }
-    std::vector<double> windowOverBare;
-    for (int r = 0; r < repetitions; ++r) windowOverBare.push_back(silentWindow[r] / silentBare[r]);
-    // The line test.sh gathers; its spread is min..max over the repetitions.
-    std::printf("ratio browser-20-silent: %.2fx (spread %.2f-%.2fx, program %.1f ms, bare %.1f ms)\n",
-                Median(windowOverBare), *std::min_element(windowOverBare.begin(), windowOverBare.end()),
-                *std::max_element(windowOverBare.begin(), windowOverBare.end()), Median(silentWindow) * 1e3,
-                Median(silentBare) * 1e3);
+    PrintRepeatedRatio("browser-20-silent", silentWindow, silentBare);
     std::printf("%d repetitions, timeout %.2f s, medians (min..max)\n", repetitions, timeout);
     std::printf("20 silent servers, as multiples of one timeout (goal: the browser within 1.05x)\n");
     Spread("browser refresh", silentRatio, 1, "x");

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/Repetitions.h"
 #include "sweep/Sweep.h"
 
 extern char** environ;
@@ -91,11 +92,6 @@ std::string Addresses(const std::string& prefix, int count, int firstOctet3 = 0)
     return text;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Series {
     std::vector<double> seconds, peak;
     void Add(const Outcome& o) {
@@ -108,10 +104,7 @@ void Report(const char* name, const char* slug, const Series& ours, const Series
     std::vector<double> ratios;
     for (size_t i = 0; i < ours.seconds.size(); ++i)
         ratios.push_back(ours.seconds[i] / bare.seconds[i]);
-    // The line test.sh gathers; its spread is min..max over the repetitions.
-    std::printf("ratio %s: %.2fx (spread %.2f-%.2fx, program %.1f ms, bare %.1f ms)\n", slug, Median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3);
+    PrintRepeatedRatio(slug, ours.seconds, bare.seconds);
     std::printf("%-24s pitlark-cli %8.2f ms  bare %8.2f ms  ratio %.3fx (%.3f..%.3f)  peak %.1f MiB vs %.1f "
                 "MiB (%.2fx)  goal: %s\n",
                 name, Median(ours.seconds) * 1e3, Median(bare.seconds) * 1e3, Median(ratios),
@@ -122,14 +115,9 @@ void Report(const char* name, const char* slug, const Series& ours, const Series
 } // namespace
 
 int main(int argc, char** argv) {
-    int repetitions = 5;
-    double timeout = 1.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--repetitions") == 0)
-            repetitions = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--timeout") == 0)
-            timeout = std::atof(argv[i + 1]);
-    }
+    const RepetitionOptions options = ReadRepetitionOptions(argc, argv, 5);
+    const int repetitions = options.repetitions;
+    const double timeout = options.timeout;
     signal(SIGPIPE, SIG_IGN);
     const pid_t silent = StartSim({"--range", "127.13.0.0/27", "--silent"});
     const pid_t answering = StartSim({"--range", "127.13.16.0/20"});

@@ -6,14 +6,9 @@
 # Usage: browser-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
-for tool in Xvfb openbox xdotool import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+TOOLS="Xvfb openbox xdotool import"
+# shellcheck source=../xvfb/virtual-display.sh
+. "$(dirname "$0")/../xvfb/virtual-display.sh"
 fail() { echo "$1"; mkdir -p "$artifacts"; import -window root "$artifacts/xvfb-browser-failed.png" 2>/dev/null || true; xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
 # Waits up to 10 s for a command to succeed.
 wait_for() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }

@@ -39,9 +39,8 @@ grep -q answered "$work/sim.log" || fail "the listed server saw no query"
 sleep 0.5
 mkdir -p "$artifacts"
 import -window "$window" "$artifacts/installed-window.png"
-xdotool mousemove --window "$window" 88 10 click 1
-sleep 0.4
-xdotool key Down Return
+# The Help menu by keyboard, its first item: the menu bar's place of it moves as menus are added.
+xdotool windowfocus --sync "$window" key --delay 150 F10 Right Right Down Return
 for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
 [ -s "$work/opened" ] || fail "Help started no opener"
 [ "$(readlink -f "$(cat "$work/opened")")" = "$(readlink -f "$usr/share/pitlark/pitlark-help.html")" ] ||
