@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "query/StatusDatagram.h"
-#include "sweep/EchoSocket.h"
+#include "sweep/SweepEchoSocket.h"
 #include "sweep/Poller.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sweep/EchoSocket.h"
+#include "sweep/SweepEchoSocket.h"
 
 #include <cerrno>
 #include <cstring>
