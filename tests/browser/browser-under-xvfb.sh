@@ -6,10 +6,10 @@
 # Usage: browser-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
-TOOLS="Xvfb openbox xdotool import"
+TOOLS="Xvfb openbox xdotool xprop import"
 # shellcheck source=../xvfb/virtual-display.sh
 . "$(dirname "$0")/../xvfb/virtual-display.sh"
-fail() { echo "$1"; mkdir -p "$artifacts"; import -window root "$artifacts/xvfb-browser-failed.png" 2>/dev/null || true; xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
+fail() { echo "$1"; mkdir -p "$artifacts"; import -window root "$artifacts/xvfb-browser-failed.png" 2>/dev/null || true; { xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; } || true; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
 # Waits up to 10 s for a command to succeed.
 wait_for() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 visible() { xdotool search --onlyvisible --name "$1"; }
@@ -20,14 +20,7 @@ line() { printf 'entry%d=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$1=$3"; 
 "$sim" --address 127.0.45.1 --host "Xvfb Alpha" --track Spa --players 4/12 >"$work/alpha.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.45.2 --silent >"$work/quiet.log" 2>&1 & pids+=($!)
 
-# The server picks a free display number itself, so that parallel tests never share one.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 & pids+=($!)
-wait_for test -s "$work/display" || fail "the virtual display never came up"
-export DISPLAY=:$(head -1 "$work/display")
-wait_for xdotool getmouselocation || fail "the display never came up"
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for wm_ready || fail "the window manager never came up"
+start_desktop
 
 (cd "$work" && exec "$pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
 wait_for visible '^KRL Pitlark$' || fail "the main window never came up"

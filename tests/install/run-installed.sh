@@ -6,7 +6,7 @@
 # Usage: run-installed.sh <usr> <private libdir under usr> <game-server-sim> <artifact dir>
 set -euo pipefail
 usr=$1 libdir=$2 sim=$3 artifacts=$4
-TOOLS="Xvfb openbox xdotool import"
+TOOLS="Xvfb openbox xdotool xprop import"
 # shellcheck source=../xvfb/virtual-display.sh
 . "$(dirname "$0")/../xvfb/virtual-display.sh"
 fail() { echo "install check: $*" >&2; cat "$work/pitlark.log" >&2 || true; exit 1; }

@@ -14,9 +14,7 @@ mkdir -p "$artifacts"
 line() { printf '%s=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$3"; }
 { line entry0 127.0.45.1 "0=Alpha"; line entry1 127.0.45.2 "1=Bravo"; } >"$work/address.ini"
 
-start_display 500
-openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
+start_desktop
 
 # find NAME [tenths]: the visible window of that title, waiting up to tenths of a second.
 find() { for _ in $(seq "${2:-50}"); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }

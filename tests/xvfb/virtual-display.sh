@@ -1,6 +1,6 @@
 # Sourced by the real-window tests: needs TOOLS (the commands the test uses); gives $work, a
-# folder removed at exit with every process whose id is in pids, and start_display, which starts
-# a virtual X display and exports DISPLAY.
+# folder removed at exit with every process whose id is in pids, start_display, which starts a
+# virtual X display and exports DISPLAY, and start_desktop, the same with a window manager on it.
 for tool in $TOOLS; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -9,18 +9,25 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
+# The server picks a free display number itself, so that tests running at once never share one.
 start_display() {
-  local display=:$((${1:-90} + RANDOM % 400))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-  for _ in $(seq 50); do xdotool getmouselocation --display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-  export DISPLAY=$display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
+  [ -s "$work/display-number" ] || { echo "the virtual display never came up"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=:$(head -1 "$work/display-number")
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-# start_display with a window manager (openbox) on it, as a desktop has one.
+# start_display with a window manager (openbox) on it, as a desktop has one; returns once the
+# window manager has announced itself (up to 30 s, for a loaded machine).
 start_desktop() {
-  start_display "${1:-90}"
+  start_display
   openbox >"$work/openbox.log" 2>&1 & pids+=($!)
-  sleep 0.3
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "the window manager never came up"; cat "$work/openbox.log"; exit 1
 }
 
 # Prints the id of the first window whose title matches the pattern, waiting up to 10 s; empty when none.

@@ -10,7 +10,7 @@ TOOLS="Xvfb xdotool import"
 printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' 127.0.44.1 '' '0=Under Xvfb' >"$work/address.ini"
 "$sim" --address 127.0.44.1 --host "Xvfb Host" --track Monza >"$work/sim.log" 2>&1 & pids+=($!)
 
-start_display 90
+start_display
 
 (cd "$work" && exec "$pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
 window=
