@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/Record.h"
+
 namespace {
 std::string Milliseconds(const std::optional<double>& ms) {
     if (!ms)
@@ -26,17 +28,17 @@ const char* StatusWord(RowStatus status) {
     case RowStatus::Querying:
         return "...";
     case RowStatus::Up:
-        return "up";
+        return StatusWord(SweepStatus::Up);
     case RowStatus::Silent:
-        return "silent";
+        return StatusWord(SweepStatus::Silent);
     case RowStatus::Refused:
-        return "refused";
+        return StatusWord(SweepStatus::Refused);
     case RowStatus::Unreachable:
-        return "unreachable";
+        return StatusWord(SweepStatus::Unreachable);
     case RowStatus::BadAddress:
-        return "bad-address";
+        return kBadAddressWord;
     case RowStatus::Error:
-        return "error";
+        return StatusWord(SweepStatus::Error);
     }
     return "";
 }

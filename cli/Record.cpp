@@ -108,7 +108,7 @@ json ResultObject(const Server& server, const SweepResult* result) {
     if (server.description)
         o["description"] = Latin1ToUtf8(*server.description);
     if (!server.usable || !result) {
-        o["status"] = "bad-address";
+        o["status"] = kBadAddressWord;
         o["error"] = Latin1ToUtf8(server.badReason);
         return o;
     }

@@ -12,6 +12,8 @@
 const std::vector<std::string>& ResultKeys();
 // "up", "silent", "refused", "unreachable", "error".
 const char* StatusWord(SweepStatus status);
+// The status of a file entry that gives no usable address.
+inline constexpr const char* kBadAddressWord = "bad-address";
 
 // The object for a server; result is null for a server that gives no usable address.
 nlohmann::ordered_json ResultObject(const Server& server, const SweepResult* result);
