@@ -2,7 +2,6 @@
 // cancels. The loop dispatches one pending event at three points so that the window stays alive,
 // and keeps dispatching while an entry that gave no answer waits out its query-timeout slot.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -42,9 +41,7 @@ CString CServerFinderDlg::QueryInRun(const CString& address) {
     } catch (const CUserException&) {
         throw;
     } catch (const CException& e) {
-        char text[512];
-        if (!e.GetErrorMessage(text, sizeof text)) std::snprintf(text, sizeof text, "%s", kNoErrorMessageText);
-        m_statusBar.SetWindowText(CString(text) + ": " + address);
+        m_statusBar.SetWindowText(e.ErrorText() + ": " + address);
         return kNoReplyText;
     }
 }

@@ -10,8 +10,9 @@ BOOL CException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext
     return FALSE;
 }
 
-int CException::ReportError(UINT type, UINT) const {
+CString CException::ErrorText() const {
     char text[512];
-    if (!GetErrorMessage(text, sizeof text)) return ShowErrorBox(kNoErrorMessageText, type);
-    return ShowErrorBox(text, type);
+    return GetErrorMessage(text, sizeof text) ? CString(text) : CString(kNoErrorMessageText);
 }
+
+int CException::ReportError(UINT type, UINT) const { return ShowErrorBox(ErrorText().c_str(), type); }

@@ -32,9 +32,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     } catch (const CUserException&) {
         // the user has been told already
     } catch (const CException& e) {
-        char text[512];
-        if (!e.GetErrorMessage(text, sizeof text)) std::snprintf(text, sizeof text, "%s", kNoErrorMessageText);
-        ReportEscapedException(text);
+        ReportEscapedException(e.ErrorText().c_str());
     } catch (const std::exception& e) {
         ReportEscapedException(e.what());
     }
