@@ -7,6 +7,9 @@
 
 class CFolderLock {
 public:
+    // Where the folder itself cannot be locked (NFS), a file in it is locked in its place.
+    static constexpr const char* kLockFileName = ".pitlark-edit.lock";
+
     enum class Result { Locked, Busy, Failed };
 
     CFolderLock() = default;
@@ -20,4 +23,5 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_bLockFile = false;
 };
