@@ -93,9 +93,9 @@ void DriveEdits(const std::string& file, const std::uint8_t* data, std::size_t s
     const int gone = add.done ? add.entry : choice % kEntryKeyCount;
     const std::string kept = Bytes();
     const CString seen = added[static_cast<size_t>(gone)];
-    const ListEdit remove = RemoveListEntry(kAddressFileName, gone,
-                                            seen.IsEmpty() ? std::nullopt
-                                                           : std::optional<std::string>(AddressFromEntry(seen).str()));
+    const ListEdit remove = RemoveListEntry(
+        kAddressFileName, gone,
+        seen.IsEmpty() ? std::nullopt : std::optional<std::string>(AddressFromEntry(seen).str()));
     const EntryStrings after = Window();
     if (remove.done) {
         Check(after[static_cast<size_t>(gone)].IsEmpty());

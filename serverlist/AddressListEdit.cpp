@@ -80,7 +80,8 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
             const std::optional<std::string> now = ListedAddress(bytes, entry);
             if (now != seen) {
                 change.error = "entry " + std::to_string(entry) + " changed since it was read (now " +
-                               (now ? MessageText(*now) : std::string("not in the list")) + "); nothing removed";
+                               (now ? MessageText(*now) : std::string("not in the list")) +
+                               "); nothing removed";
                 changed = true;
                 return change;
             }
@@ -93,8 +94,8 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
 
 std::string DoneText(const ListEdit& edit) {
     if (edit.kind == ListEdit::Kind::Add)
-        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) + " of " +
-               PathText(edit.path);
+        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+               " of " + PathText(edit.path);
     return "removed entry " + std::to_string(edit.entry) + " (line " + std::to_string(edit.line) + ") from " +
            PathText(edit.path);
 }

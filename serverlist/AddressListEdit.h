@@ -26,7 +26,8 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
 // Takes entry out of the file at path; renumbers nothing. With seen (the address the user saw for
 // it), only while the entry still gives that address: otherwise nothing changes and the reason
 // says what it holds now.
-ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional<std::string>& seen = std::nullopt);
+ListEdit RemoveListEntry(const std::string& path, int entry,
+                         const std::optional<std::string>& seen = std::nullopt);
 
 // What a done edit did: "added entry 6 at line 8 of PATH", "removed entry 3 (line 5) from PATH".
 std::string DoneText(const ListEdit& edit);

@@ -93,7 +93,8 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
         const size_t colon = text.find(':');
         if (colon != std::string::npos) {
             if (text.find(':', colon + 1) != std::string::npos)
-                return error = QuotedText(text) + ": an IPv6 address goes in brackets, as in [::1]:6971", false;
+                return error = QuotedText(text) + ": an IPv6 address goes in brackets, as in [::1]:6971",
+                       false;
             host = text.substr(0, colon);
             port = text.substr(colon + 1);
             if (port.empty())

@@ -98,7 +98,8 @@ bool ReplaceFile(const std::string& target, const std::string& temp, const std::
         return Fail(failure, ReplaceStep::Rename, error);
     }
     // The rename itself reaches the disk with the folder.
-    if (const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    if (const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }

@@ -32,7 +32,8 @@ CFolderLock::Result CFolderLock::Lock(const std::string& folder, std::chrono::mi
         if (errno == EBADF && !m_bLockFile) {
             // NFS takes an exclusive lock only on a file open for writing, which a folder never is.
             ::close(m_fd);
-            m_fd = ::open((folder + "/" + kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            m_fd = ::open((folder + "/" + kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                          0644);
             m_bLockFile = true;
             if (m_fd < 0) {
                 error = std::strerror(errno);

@@ -275,5 +275,6 @@ TEST_F(ServerBrowserTest, ARowThatChangedOnDiskIsNotRemovedAndTheRowsAreTheFiles
     browser->Refresh();
     ASSERT_EQ(browser->Table().Size(), 3u) << "a refresh reads the file first";
     EXPECT_EQ(browser->Table().Rows()[0].entry, 1);
-    ASSERT_TRUE(wake.PumpUntil(*browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 }

@@ -57,8 +57,9 @@ pid_t Start(const Launch& l, const std::string& logs) {
     if (l.out == Output::Closed) {
         close(1);
     } else {
-        const int out = l.out == Output::Full ? open("/dev/full", O_WRONLY)
-                                              : open((logs + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int out = l.out == Output::Full
+                            ? open("/dev/full", O_WRONLY)
+                            : open((logs + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         dup2(out, 1);
     }
     close_range(3, ~0u, 0);
@@ -113,7 +114,8 @@ protected:
     // The addresses the window lists, by entry.
     std::map<int, std::string> Listed() const {
         const std::string b = Slurp(path);
-        const EntryStrings e = ParseAddressEntries(AddressTextFromBytes(b.data(), static_cast<int>(b.size())));
+        const EntryStrings e =
+            ParseAddressEntries(AddressTextFromBytes(b.data(), static_cast<int>(b.size())));
         std::map<int, std::string> listed;
         for (int n = 0; n < kEntryKeyCount; ++n)
             if (!e[static_cast<size_t>(n)].IsEmpty())
@@ -143,10 +145,12 @@ TEST_F(CliListSafety, ConcurrentEditsAreAllKeptAndNoEntryIsGivenTwice) {
     // Twelve adds at once, then six of them removed while six more are added.
     std::vector<pid_t> adds;
     for (int n = 1; n <= 12; ++n)
-        adds.push_back(Start({{"add", "--file", path, Address(n), "Server"}}, (folder.Path() / ("a" + std::to_string(n))).string()));
+        adds.push_back(Start({{"add", "--file", path, Address(n), "Server"}},
+                             (folder.Path() / ("a" + std::to_string(n))).string()));
     std::set<std::string> taken;
     for (size_t i = 0; i < adds.size(); ++i) {
-        ASSERT_EQ(Wait(adds[i]), 0) << Slurp((folder.Path() / ("a" + std::to_string(i + 1))).string() + ".err");
+        ASSERT_EQ(Wait(adds[i]), 0) << Slurp((folder.Path() / ("a" + std::to_string(i + 1))).string() +
+                                             ".err");
         taken.insert(Slurp((folder.Path() / ("a" + std::to_string(i + 1))).string() + ".out"));
     }
     EXPECT_EQ(taken.size(), 12u) << "each add reports an entry of its own";
@@ -158,9 +162,9 @@ TEST_F(CliListSafety, ConcurrentEditsAreAllKeptAndNoEntryIsGivenTwice) {
     for (const auto& [entry, address] : listed) {
         const std::string logs = (folder.Path() / ("m" + std::to_string(entry))).string();
         if (entry % 2 == 0) {
-            mixed.emplace_back(Start({{"remove", "--file", path, "--address", address, std::to_string(entry)}},
-                                     logs + "r"),
-                               logs + "r");
+            mixed.emplace_back(
+                Start({{"remove", "--file", path, "--address", address, std::to_string(entry)}}, logs + "r"),
+                logs + "r");
             mixed.emplace_back(Start({{"add", "--file", path, Address(20 + entry), "Later"}}, logs + "a"),
                                logs + "a");
             expected.insert(Address(20 + entry));
@@ -205,7 +209,10 @@ TEST_F(CliListSafety, AKillAtAnyMomentLeavesTheOldOrTheNewList) {
     const struct {
         const char* call;
         bool becomesNew;
-    } steps[] = {{"write", false}, {"fchmod", false}, {"fsync", false}, {"rename,renameat,renameat2", false},
+    } steps[] = {{"write", false},
+                 {"fchmod", false},
+                 {"fsync", false},
+                 {"rename,renameat,renameat2", false},
                  {"fsync:when=2", true}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.call);
@@ -213,8 +220,8 @@ TEST_F(CliListSafety, AKillAtAnyMomentLeavesTheOldOrTheNewList) {
         const std::string when = std::string(step.call).substr(call.size());
         const Ran killed = Run({{"add", "--file", path, Address(2), "Two"},
                                 Output::Pipe,
-                                {"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
-                                 "-e", "inject=" + call + ":signal=KILL" + when}});
+                                {"strace", "-f", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                                 "inject=" + call + ":signal=KILL" + when}});
         EXPECT_NE(killed.status, 0);
         EXPECT_EQ(Listed().size(), step.becomesNew ? 2u : 1u);
         const std::vector<std::string> left = Others();
@@ -222,7 +229,8 @@ TEST_F(CliListSafety, AKillAtAnyMomentLeavesTheOldOrTheNewList) {
         for (const std::string& name : left) {
             struct stat st {};
             ASSERT_EQ(stat((list / name).c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & ~0640 & 07777, 0u) << "the copy is readable by no one who cannot read the list";
+            EXPECT_EQ(st.st_mode & ~0640 & 07777, 0u)
+                << "the copy is readable by no one who cannot read the list";
         }
         if (step.becomesNew) {
             ASSERT_EQ(Edit({"remove", "1"}).status, 0);
@@ -232,21 +240,22 @@ TEST_F(CliListSafety, AKillAtAnyMomentLeavesTheOldOrTheNewList) {
     ASSERT_EQ(Edit({"add", Address(3), "Three"}).status, 0);
     EXPECT_TRUE(Others().empty()) << "the next edit removes what a killed one left";
 
+    // Entry 2 added and removed in turn, each run killed after a random moment.
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
-        const std::string before = Slurp(path);
-        const pid_t pid = Start({{round % 2 ? "remove" : "add", "--file", path, round % 2 ? "2" : Address(2),
-                                  "Two"}},
-                                (folder.Path() / "k").string());
+        const bool adding = Listed().count(2) == 0;
+        const std::vector<std::string> args = adding ? std::vector<std::string>{"add", "--file", path, "--entry", "2",
+                                                                                Address(2), "Two"}
+                                                     : std::vector<std::string>{"remove", "--file", path, "2"};
+        const pid_t pid = Start({args}, (folder.Path() / "k").string());
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         kill(pid, SIGKILL);
         Wait(pid);
-        const size_t count = Listed().size();
-        EXPECT_TRUE(count == 2 || count == 3) << Slurp(path);
+        const std::map<int, std::string> now = Listed();
+        EXPECT_EQ(now.at(0), Address(1));
+        EXPECT_EQ(now.at(1), Address(3));
+        EXPECT_TRUE(now.size() == 2 || (now.size() == 3 && now.at(2) == Address(2))) << Slurp(path);
         EXPECT_LE(Others().size(), 1u);
-        if (Slurp(path) != before && round % 2 == 0) {
-            EXPECT_EQ(Listed().at(2), Address(2));
-        }
     }
 }
 
@@ -292,7 +301,8 @@ TEST_F(CliListSafety, OwnerGroupAndModeAreKeptOrTheEditIsRefused) {
     const std::string before = Slurp(path);
     Ran r = Edit({"add", Address(2), "Two"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "pitlark-cli: " + path + " has 2 hard links, which replacing it would part; nothing changed\n");
+    EXPECT_EQ(r.err,
+              "pitlark-cli: " + path + " has 2 hard links, which replacing it would part; nothing changed\n");
     EXPECT_EQ(Slurp(path), before);
     fs::remove(list / "other-name.ini");
 
@@ -333,10 +343,12 @@ TEST_F(CliListSafety, RemoveWithTheAddressSeenRemovesOnlyThatEntry) {
     const Ran stale = Edit({"remove", "--address", Address(6 - 1), "5"});
     EXPECT_EQ(stale.status, 2);
     EXPECT_EQ(stale.out, "");
-    EXPECT_EQ(stale.err, "pitlark-cli: entry 5 changed since it was read (now 127.0.46.99); nothing removed\n");
+    EXPECT_EQ(stale.err,
+              "pitlark-cli: entry 5 changed since it was read (now 127.0.46.99); nothing removed\n");
     EXPECT_EQ(Slurp(path), before);
     const Ran gone = Edit({"remove", "--address", Address(7), "7"});
-    EXPECT_EQ(gone.err, "pitlark-cli: entry 7 changed since it was read (now not in the list); nothing removed\n");
+    EXPECT_EQ(gone.err,
+              "pitlark-cli: entry 7 changed since it was read (now not in the list); nothing removed\n");
     EXPECT_EQ(Edit({"remove", "--address", Address(99), "5"}).status, 0);
     EXPECT_EQ(Listed().count(5), 0u);
 }
@@ -351,9 +363,13 @@ TEST_F(CliListSafety, OutputThatCannotBeWrittenExitsThree) {
     } cases[] = {
         {"list to a full disk", {"list", "--file", path}, Output::Full, "No space left on device"},
         {"list to a closed output", {"list", "--file", path}, Output::Closed, "Bad file descriptor"},
-        {"add's line to a full disk", {"add", "--file", path, Address(2), "Two"}, Output::Full,
+        {"add's line to a full disk",
+         {"add", "--file", path, Address(2), "Two"},
+         Output::Full,
          "No space left on device"},
-        {"query to a full disk", {"query", "--timeout", "0.1", "--jsonl", "127.0.46.200:1"}, Output::Full,
+        {"query to a full disk",
+         {"query", "--timeout", "0.1", "--jsonl", "127.0.46.200:1"},
+         Output::Full,
          "No space left on device"},
         {"help to a closed output", {"--help"}, Output::Closed, "Bad file descriptor"},
     };
@@ -372,13 +388,14 @@ TEST_F(CliListSafety, InputsInMessagesAreCutAndEscaped) {
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(added.out, "added entry 0 at line 2 of " + list.string() + "/x\\x1b[2Jy.ini\n");
     const Ran missing = Run({{"list", "--file", (list / "no\033such").string()}});
-    EXPECT_EQ(missing.err, "pitlark-cli: cannot open " + list.string() + "/no\\x1bsuch: No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "pitlark-cli: cannot open " + list.string() + "/no\\x1bsuch: No such file or directory\n");
 
     const std::string longAddress = std::string(200, '1') + "\033";
     const Ran quoted = Run({{"query", longAddress}});
     EXPECT_EQ(quoted.status, 2);
-    EXPECT_EQ(quoted.err,
-              "pitlark-cli: \"" + std::string(77, '1') + "...\" is neither an IPv4 address nor a host name\n");
+    EXPECT_EQ(quoted.err, "pitlark-cli: \"" + std::string(77, '1') +
+                              "...\" is neither an IPv4 address nor a host name\n");
     const Ran unknown = Run({{"qu\033ery" + std::string(100, 'y')}});
     EXPECT_EQ(unknown.err, "pitlark-cli: unknown command \"qu\\x1bery" + std::string(71, 'y') +
                                "...\" (query, poll, list, add or remove)\n");
@@ -386,7 +403,8 @@ TEST_F(CliListSafety, InputsInMessagesAreCutAndEscaped) {
 
 TEST_F(CliListSafety, AnOverlongInputLineIsRefusedWithoutBeingEchoed) {
     // Four times the limit on one line, after a good one: refused at the limit, not quoted.
-    const CliRun r = RunCli({"query", "--timeout", "0.1", "-"}, "127.0.46.1:1\n" + std::string(16384, '7') + "\n");
+    const CliRun r =
+        RunCli({"query", "--timeout", "0.1", "-"}, "127.0.46.1:1\n" + std::string(16384, '7') + "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "pitlark-cli: a line of standard input is longer than 4096 bytes\n");
     EXPECT_EQ(r.out, "");

@@ -45,7 +45,8 @@ TEST(InputText, LinesOfStandardInputStopAtTheirLimit) {
     EXPECT_FALSE(NextInputLine(in, line, error));
     EXPECT_EQ(error, "a line of standard input is longer than 4096 bytes");
     EXPECT_LE(line.size(), kLongestInputLine) << "the long line is never held whole";
-    EXPECT_EQ(static_cast<size_t>(in.rdbuf()->in_avail()), 100000u + std::string("\nlast").size()) << "nor read to its end";
+    EXPECT_EQ(static_cast<size_t>(in.rdbuf()->in_avail()), 100000u + std::string("\nlast").size())
+        << "nor read to its end";
 
     std::istringstream ends("one\ntwo");
     error.clear();
