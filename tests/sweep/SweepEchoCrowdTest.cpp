@@ -1,0 +1,78 @@
+// More echo replies at once than an ICMP socket holds by default, in a network namespace of the
+// test's own, on either kind of ICMP socket. Addresses: the namespace's 127.0.16.0/20.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/socket/Winsock.h"
+#include "sweep/Sweep.h"
+#include "tests/echo/Isolation.h"
+#include "tools/RangeServer.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// With --ping on 4,096 answering servers at once, every echo reply is counted, on either kind of
+// ICMP socket.
+struct EchoCase {
+    const char* name;
+    bool datagram; // the namespace's ping group open: the datagram socket; else the raw one
+};
+
+void PrintTo(const EchoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SweepEchoCrowd : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(SweepEchoCrowd, NoAnsweredEchoIsReportedLost) {
+    IsolationOptions options;
+    options.openPingGroup = GetParam().datagram;
+    const bool datagram = GetParam().datagram;
+    EXPECT_ISOLATED(
+        options,
+        [datagram] {
+            ChildChecks checks;
+            if (datagram ? !CanOpenDatagramIcmpSocket()
+                         : CanOpenDatagramIcmpSocket() || !CanOpenRawIcmpSocket())
+                return SkipBecause("this namespace does not give the ICMP socket the case is about");
+            SimOptions sim;
+            sim.range = "127.0.16.0/20";
+            CRangeServer server(sim);
+            std::string error;
+            if (!server.Open(error))
+                return SkipBecause("cannot serve 4,096 addresses: " + error);
+            std::atomic<bool> stop{false};
+            std::thread serving([&] { server.Serve([&] { return stop.load(); }); });
+            std::vector<Endpoint> targets;
+            for (std::uint32_t i = 0; i < 4096; ++i)
+                targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | ((16u << 8) + i))));
+            SweepOptions o;
+            o.timeout = 5s;
+            o.pingTimeout = 3s;
+            o.concurrency = 4096;
+            o.ping = true;
+            CSweep sweep(o);
+            size_t up = 0, measured = 0;
+            std::string lost;
+            sweep.Run(targets, [&](const SweepResult& r) {
+                up += r.status == SweepStatus::Up;
+                measured += r.pingMs.has_value();
+                if (r.status == SweepStatus::Up && !r.pingMs && lost.empty())
+                    lost = r.pingError;
+            });
+            stop = true;
+            serving.join();
+            checks.Equal("answered", up, size_t{4096});
+            checks.Equal("echoes measured (first lost: " + lost + ")", measured, size_t{4096});
+            return checks.Failures();
+        },
+        std::chrono::seconds(60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sockets, SweepEchoCrowd,
+                         ::testing::Values(EchoCase{"datagram", true}, EchoCase{"raw", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
