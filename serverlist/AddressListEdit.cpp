@@ -1,5 +1,7 @@
 #include "serverlist/AddressListEdit.h"
 
+#include <filesystem>
+
 #include "platform/core/Latin1Text.h"
 #include "platform/socket/Winsock.h"
 #include "serverlist/AddressFile.h"
@@ -25,6 +27,21 @@ ListEdit Apply(ListEdit edit, const AddressFileEdit& change) {
     return edit;
 }
 
+// The folders a new file needs, each made private to the user as configuration folders are.
+bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec))
+        return true;
+    if (!MakeFolders(folder.parent_path(), error))
+        return false;
+    const bool made = std::filesystem::create_directory(folder, ec);
+    if (ec)
+        return error = PlainText("cannot make the folder " + folder.string() + ": " + ec.message()), false;
+    if (made)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    return true;
+}
+
 // The window queries what its own conversion makes of a dotted address: true for one it cannot.
 bool WindowCannotQuery(const std::string& address) {
     const ws::u_long a = ws::inet_addr(address.c_str());
@@ -46,8 +63,13 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     if (!ReadAddressFile(path, bytes, error, &missing) && !missing)
         return Refused(edit, error);
     if (WindowCannotQuery(address))
-        return Refused(edit, PlainText("\"" + address + "\"") + " is not an IPv4 address the window can query");
-    return Apply(edit, AddAddressEntry(bytes, !missing, address, description, edit.entry));
+        return Refused(edit,
+                       PlainText("\"" + address + "\"") + " is not an IPv4 address the window can query");
+    const AddressFileEdit change = AddAddressEntry(bytes, !missing, address, description, edit.entry);
+    if (missing && change.ok && !MakeFolders(std::filesystem::path(path).parent_path(), error))
+        return Refused(edit, error);
+    edit.created = missing;
+    return Apply(edit, change);
 }
 
 ListEdit RemoveListEntry(const std::string& path, int entry) {
@@ -62,9 +84,12 @@ ListEdit RemoveListEntry(const std::string& path, int entry) {
 }
 
 std::string DoneText(const ListEdit& edit) {
+    if (edit.kind == ListEdit::Kind::Add && edit.created)
+        return "created " + edit.path + " with entry " + std::to_string(edit.entry) + " at line " +
+               std::to_string(edit.line);
     if (edit.kind == ListEdit::Kind::Add)
-        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) + " of " +
-               edit.path;
+        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+               " of " + edit.path;
     return "removed entry " + std::to_string(edit.entry) + " (line " + std::to_string(edit.line) + ") from " +
            edit.path;
 }
