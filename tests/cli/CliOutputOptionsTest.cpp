@@ -1,6 +1,7 @@
 // pitlark-cli's output options and bad-address results from the outside, against stand-in servers
-// on 127.12.20.0/24: --only, --sort, --format, --no-header, the short options, --json in input
-// order, and the pass lines and keys of --watch and poll.
+// on 127.12.20.0/24 to 127.12.24.0/24, one for each test, since tests run in parallel: --only, --sort,
+// --format, --no-header, the short options, --json in input order, and the pass lines and keys of --watch and
+// poll.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -30,39 +31,47 @@ protected:
     void SetUp() override {
         ws::WSADATA data{};
         ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
+    }
+    // Up, up and silent at .1 to .3 of the test's own /24.
+    void ServeThree(int octet) {
+        m_prefix = "127.12." + std::to_string(octet) + ".";
         SimOptions alpha;
         alpha.host = "Alpha";
         alpha.players = "3/8";
-        Serve("127.12.20.1", alpha);
+        Serve(At(1), alpha);
         SimOptions bravo;
         bravo.host = kLongHost;
         bravo.players = "10/16";
-        Serve("127.12.20.2", bravo);
+        Serve(At(2), bravo);
         SimOptions silent;
         silent.silent = true;
-        Serve("127.12.20.3", silent);
+        Serve(At(3), silent);
     }
+    std::string At(int host) const { return m_prefix + std::to_string(host); }
     void TearDown() override {
         m_servers.clear();
         ws::WSACleanup();
     }
-    void Serve(const char* address, SimOptions o) {
+    void Serve(const std::string& address, SimOptions o) {
         o.address = address;
         m_servers.push_back(std::make_unique<CSimRunner>(o));
         ASSERT_TRUE(m_servers.back()->IsOpen()) << m_servers.back()->Error();
     }
     // Up, up, silent, refused (nothing listens), and three that are no address to query.
-    static CliRun Query(std::vector<std::string> args) {
+    CliRun Query(std::vector<std::string> args) const {
         args.insert(args.begin(), "query");
-        for (const char* a : {"-t", "0.3", "-r", "0", "127.12.20.1", "127.12.20.2", "127.12.20.3",
-                              "127.12.20.4", "300.1.1.1", "127.12.20.5:70000", "not an address"})
+        for (const std::string& a :
+             {std::string("-t"), std::string("0.3"), std::string("-r"), std::string("0"), At(1), At(2), At(3),
+              At(4), std::string("300.1.1.1"), At(5) + ":70000", std::string("not an address")})
             args.push_back(a);
         return RunCli(args);
     }
     std::vector<std::unique_ptr<CSimRunner>> m_servers;
+    std::string m_prefix;
 };
 
 TEST_F(CliOutput, OnlySortFormatAndNoHeader) {
+    ServeThree(20);
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -109,6 +118,7 @@ TEST_F(CliOutput, OnlySortFormatAndNoHeader) {
 }
 
 TEST_F(CliOutput, BadAddressesAreResultsAndJsonKeepsInputOrder) {
+    ServeThree(21);
     const CliRun run = Query({"-j"});
     ASSERT_EQ(run.status, 0) << run.err; // two answered
     EXPECT_EQ(run.err, "");
@@ -118,12 +128,12 @@ TEST_F(CliOutput, BadAddressesAreResultsAndJsonKeepsInputOrder) {
         const char* address;
         const char* status;
         const char* errorSays;
-    } expected[] = {{"127.12.20.1", "up", ""},
-                    {"127.12.20.2", "up", ""},
-                    {"127.12.20.3", "silent", "no reply"},
-                    {"127.12.20.4", "refused", "refused"},
+    } expected[] = {{"127.12.21.1", "up", ""},
+                    {"127.12.21.2", "up", ""},
+                    {"127.12.21.3", "silent", "no reply"},
+                    {"127.12.21.4", "refused", "refused"},
                     {"300.1.1.1", "bad-address", "not a dotted IPv4 address"},
-                    {"127.12.20.5:70000", "bad-address", "not a port from 1 to 65535"},
+                    {"127.12.21.5:70000", "bad-address", "not a port from 1 to 65535"},
                     {"not an address", "bad-address", "neither an IPv4 address nor a host name"}};
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -145,10 +155,11 @@ TEST_F(CliOutput, BadAddressesAreResultsAndJsonKeepsInputOrder) {
     const CliRun sorted = Query({"-j", "--only", "up", "--sort", "-address"});
     const json two = json::parse(sorted.out);
     ASSERT_EQ(two.size(), 2u);
-    EXPECT_EQ(two[0]["address"], "127.12.20.2");
+    EXPECT_EQ(two[0]["address"], "127.12.21.2");
 }
 
 TEST_F(CliOutput, TheTableHasItsColumnsAndPipedCellsStandWhole) {
+    ServeThree(22);
     const CliRun run = Query({});
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 8u) << run.out;
@@ -170,8 +181,9 @@ TEST_F(CliOutput, TheTableHasItsColumnsAndPipedCellsStandWhole) {
 }
 
 TEST_F(CliOutput, ShortOptions) {
+    ServeThree(23);
     const CliRun quiet =
-        RunCli({"query", "-q", "-t", "0.3", "-r", "0", "-c", "1", "127.12.20.1", "127.12.20.3"});
+        RunCli({"query", "-q", "-t", "0.3", "-r", "0", "-c", "1", "127.12.23.1", "127.12.23.3"});
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
     const CliRun help = RunCli({"query", "--help"});
@@ -181,8 +193,9 @@ TEST_F(CliOutput, ShortOptions) {
 }
 
 TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
+    ServeThree(24);
     const std::regex passLine("pass [0-9]+ at [0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
-    const CliRun table = RunCli({"query", "-t", "0.2", "--watch", "0.2", "127.12.20.1"}, {},
+    const CliRun table = RunCli({"query", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
     const std::vector<std::string> lines = Lines(table.out);
     ASSERT_GE(lines.size(), 5u) << table.out;
@@ -192,7 +205,7 @@ TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     EXPECT_EQ(lines[3].rfind("pass 2 at", 0), 0u) << table.out;
 
     const std::regex iso("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z");
-    const CliRun watch = RunCli({"query", "--jsonl", "-t", "0.2", "--watch", "0.2", "127.12.20.1"}, {},
+    const CliRun watch = RunCli({"query", "--jsonl", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
     const std::vector<std::string> records = Lines(watch.out);
     ASSERT_GE(records.size(), 2u) << watch.out;
@@ -204,12 +217,12 @@ TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     EXPECT_EQ(watch.out.find("pass 1 at"), std::string::npos); // the pass line is the table's
 
     const CliRun poll = RunCli(
-        {"poll", "--jsonl", "-t", "0.2", "-r", "0", "--passes", "2", "--interval", "0", "127.12.20.3"});
+        {"poll", "--jsonl", "-t", "0.2", "-r", "0", "--passes", "2", "--interval", "0", "127.12.24.3"});
     EXPECT_EQ(poll.status, 1);
     const std::vector<std::string> polled = Lines(poll.out);
     ASSERT_EQ(polled.size(), 2u) << poll.out;
     EXPECT_EQ(json::parse(polled[1])["pass"], 2);
-    const CliRun format = RunCli({"poll", "--format", "{pass} {status}", "-t", "0.2", "127.12.20.1"});
+    const CliRun format = RunCli({"poll", "--format", "{pass} {status}", "-t", "0.2", "127.12.24.1"});
     EXPECT_EQ(format.out, "1 up\n");
 }
 
