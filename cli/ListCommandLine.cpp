@@ -19,7 +19,7 @@ void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs) {
     CLI::App* list =
         app.add_subcommand("list", "the entries as the window reads them, and why a line is not one");
     list->add_option("-f,--file", a->file, "the address file");
-    AddSelectionOptions(*list, a->output);
+    AddSelectionOptions(*list, a->output, ListEntryShape());
     list->add_flag("-j,--json", a->output.json, "as one JSON object")->excludes("--format");
     list->add_flag("--no-header", a->output.noHeader, "no lines above the entries' table");
     subs.push_back({list, [a] { return ListCommand(a->file, a->output, std::cout, std::cerr); }});

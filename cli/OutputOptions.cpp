@@ -1,13 +1,26 @@
 #include "cli/OutputOptions.h"
 
-void AddSelectionOptions(CLI::App& sub, OutputRequest& r, bool withOnly) {
-    if (withOnly)
-        sub.add_option("--only", r.only, "keep the results with these statuses (STATUS[,STATUS...])");
+namespace {
+std::string Listed(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : ", ") + w;
+    return text;
+}
+} // namespace
+
+void AddSelectionOptions(CLI::App& sub, OutputRequest& r, const RecordShape& shape) {
+    if (!shape.statuses.empty())
+        sub.add_option("--only", r.only, "keep only these statuses: " + Listed(shape.statuses))
+            ->type_name("STATUS[,STATUS...]");
     sub.add_option("--sort", r.sort,
-                   "sort by these keys (KEY[,KEY...]; -KEY descending; numbers as numbers, empty last)");
-    sub.add_option("--format", r.format,
-                   "one line per result from TEMPLATE: {key} is that key's value as --csv writes it; {{ }} "
-                   "are braces");
+                   "sort by these keys, -KEY descending; numbers as numbers, text in byte order, empty last")
+        ->type_name("KEY[,KEY...]");
+    sub.add_option(
+           "--format", r.format,
+           "one line each: {key} is the key's value as --csv writes it, {{ and }} are braces; keys: " +
+               Listed(shape.keys))
+        ->type_name("TEMPLATE");
 }
 
 void AddFormatOptions(CLI::App& sub, OutputRequest& r) {

@@ -4,11 +4,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OutputOptions.h"
+#include "cli/Record.h"
 #include "cli/SweepCommand.h"
 #include "platform/os/Terminal.h"
 
 namespace {
-void AddEngineOptions(CLI::App& sub, SweepCommand& c) {
+void AddEngineOptions(CLI::App& sub, SweepCommand& c, bool withPasses) {
     // The addresses are taken from what the options leave, since the option library reads "[::1]"
     // as a list holding "::1".
     sub.allow_extras();
@@ -24,7 +25,7 @@ void AddEngineOptions(CLI::App& sub, SweepCommand& c) {
     sub.add_option("-c,--concurrency", c.concurrency, "queries in flight at most (256)")
         ->check(Between(1, 16384, "a whole number from 1 to 16384"));
     sub.add_flag("-p,--ping", c.ping, "measure each answering server's round trip with an ICMP echo");
-    AddSelectionOptions(sub, c.output);
+    AddSelectionOptions(sub, c.output, ResultShape(withPasses));
     AddFormatOptions(sub, c.output);
     sub.add_flag("-q,--quiet", c.quiet, "write no results: the exit status says it all");
 }
@@ -48,7 +49,7 @@ int Run(CLI::App& sub, SweepCommand& c) {
 void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs) {
     auto query = std::make_shared<SweepCommand>();
     CLI::App* q = app.add_subcommand("query", "one pass over the servers, results as they come");
-    AddEngineOptions(*q, *query);
+    AddEngineOptions(*q, *query, false); // "pass" and "time" come with --watch
     q->add_option("--watch", query->watchSeconds, "repeat every SECONDS until interrupted")
         ->check(Between(0.05, 86400, "a number of seconds from 0.05 to 86400"));
     subs.push_back({q, [q, query] { return Run(*q, *query); }});
@@ -56,7 +57,7 @@ void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs) {
     auto poll = std::make_shared<SweepCommand>();
     poll->poll = true;
     CLI::App* p = app.add_subcommand("poll", "passes until a server answers");
-    AddEngineOptions(*p, *poll);
+    AddEngineOptions(*p, *poll, true);
     p->add_option("--passes", poll->passes, "passes at most (10)")
         ->check(Between(1, 1000, "a whole number from 1 to 1000"));
     p->add_option("--interval", poll->intervalSeconds, "seconds between passes (the timeout)")
