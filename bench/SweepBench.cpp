@@ -4,6 +4,7 @@
 //   20 silent servers, no retries: against the timeout itself (goal: within 1.05x)
 //   20 refused ports: the time until all are reported (goal: under 10 ms)
 //   4,096 answering servers: against the bare loop (goal: within 1.5x)
+//   discover of 1,000 senders, in a namespace of its own (DiscoverBench.cpp)
 // Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
 #include <algorithm>
 #include <arpa/inet.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/DiscoverBench.h"
 #include "bench/Repetitions.h"
 #include "sweep/Sweep.h"
 
@@ -172,5 +174,6 @@ int main(int argc, char** argv) {
     Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");
     std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
+    RunDiscoverBench(repetitions, timeout);
     return 0;
 }
