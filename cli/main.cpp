@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/DiscoverCommand.h"
 #include "cli/ListCommands.h"
 #include "cli/SweepCommand.h"
 #include "platform/os/Terminal.h"
@@ -31,6 +32,17 @@ CLI::Validator Between(double low, double high, const std::string& text) {
         text);
 }
 
+// The output options of every command that writes results.
+void AddOutputOptions(CLI::App& sub, bool& json, bool& jsonl, bool& csv, bool& quiet, const std::string& arrayOrder,
+                      const std::string& rowOrder) {
+    auto* j = sub.add_flag("--json", json, "one JSON array, " + arrayOrder);
+    auto* l = sub.add_flag("--jsonl", jsonl, "one JSON object a line, " + rowOrder);
+    auto* v = sub.add_flag("--csv", csv, "CSV with a header line, " + rowOrder);
+    j->excludes(l)->excludes(v);
+    l->excludes(v);
+    sub.add_flag("--quiet", quiet, "write no results: the exit status says it all");
+}
+
 void AddSweepOptions(CLI::App& sub, SweepCommand& c, bool& json, bool& jsonl, bool& csv) {
     // The addresses are taken from what the options leave, since the option library reads "[::1]"
     // as a list holding "::1".
@@ -46,12 +58,28 @@ void AddSweepOptions(CLI::App& sub, SweepCommand& c, bool& json, bool& jsonl, bo
     sub.add_option("--concurrency", c.concurrency, "queries in flight at most (256)")
         ->check(Between(1, 16384, "a whole number from 1 to 16384"));
     sub.add_flag("--ping", c.ping, "measure each answering server's round trip with an ICMP echo");
-    auto* j = sub.add_flag("--json", json, "one JSON array, in input order");
-    auto* l = sub.add_flag("--jsonl", jsonl, "one JSON object a line, as each server finishes");
-    auto* v = sub.add_flag("--csv", csv, "CSV with a header line, as each server finishes");
-    j->excludes(l)->excludes(v);
-    l->excludes(v);
-    sub.add_flag("--quiet", c.quiet, "write no results: the exit status says it all");
+    AddOutputOptions(sub, json, jsonl, csv, c.quiet, "in input order", "as each server finishes");
+}
+
+// discover's options; its output options are query's.
+CLI::App* AddDiscoverCommand(CLI::App& app, DiscoverCommand& c, bool& json, bool& jsonl, bool& csv) {
+    CLI::App* sub = app.add_subcommand("discover", "one broadcast pass for the servers on the LAN");
+    sub->footer("Without --broadcast, the query goes to the broadcast address of every IPv4 interface that is "
+                "up and has one (never loopback's). Results in address order; entry and description from the "
+                "address file when it lists the address.\n");
+    sub->add_option("--broadcast", c.broadcasts, "send to this broadcast address instead (repeatable)")
+        ->type_name("ADDR");
+    sub->add_option("--port", c.port, "the servers' UDP port (6971)")
+        ->check(Between(1, 65535, "a whole number from 1 to 65535"));
+    sub->add_option("--timeout", c.timeoutSeconds, "seconds the pass listens for replies (6)")
+        ->check(Between(0.05, 60, "a number of seconds from 0.05 to 60"));
+    sub->add_option("--retries", c.retries, "resends inside the timeout (1)")
+        ->check(Between(0, 100, "a whole number from 0 to 100"));
+    sub->add_flag("--ping", c.ping, "measure each found server's round trip with an ICMP echo");
+    sub->add_option("--file", c.file, "the address file that names the found servers, and that --add edits");
+    sub->add_flag("--add", c.add, "add every found server the address file does not hold");
+    AddOutputOptions(*sub, json, jsonl, csv, c.quiet, "in address order", "in address order");
+    return sub;
 }
 } // namespace
 
@@ -73,6 +101,9 @@ int main(int argc, char** argv) {
         ->check(Between(1, 1000, "a whole number from 1 to 1000"));
     poll->add_option("--interval", sweep.intervalSeconds, "seconds between passes (the timeout)")
         ->check(Between(0, 3600, "a number of seconds from 0 to 3600"));
+
+    DiscoverCommand discover;
+    CLI::App* discoverCommand = AddDiscoverCommand(app, discover, json, jsonl, csv);
 
     std::optional<std::string> file;
     bool listJson = false;
@@ -104,7 +135,7 @@ int main(int argc, char** argv) {
             known = known || sub->get_name() == argv[1];
         if (!known) {
             std::cerr << "pitlark-cli: unknown command \"" << argv[1]
-                      << "\" (query, poll, list, add or remove)\n";
+                      << "\" (query, poll, discover, list, add or remove)\n";
             return 2;
         }
     }
@@ -138,11 +169,16 @@ int main(int argc, char** argv) {
         return AddCommand(file, entry, address, description, std::cout, std::cerr);
     if (remove->parsed())
         return RemoveCommand(file, number, std::cout, std::cerr);
+    const OutputFormat format = json    ? OutputFormat::Json
+                                : jsonl ? OutputFormat::Jsonl
+                                : csv   ? OutputFormat::Csv
+                                        : OutputFormat::Table;
+    if (discoverCommand->parsed()) {
+        discover.format = format;
+        return RunDiscoverCommand(discover, std::cout, std::cerr);
+    }
     sweep.poll = poll->parsed();
-    sweep.format = json    ? OutputFormat::Json
-                   : jsonl ? OutputFormat::Jsonl
-                   : csv   ? OutputFormat::Csv
-                           : OutputFormat::Table;
+    sweep.format = format;
     // The command's one look at the terminal: a progress line only where a person watches.
     sweep.progress = StandardErrorIsTerminal();
     return RunSweepCommand(sweep, std::cin, std::cout, std::cerr);
