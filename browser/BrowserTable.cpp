@@ -36,12 +36,36 @@ void BrowserTable::SetRows(std::vector<BrowserRow> rows) {
     m_refreshing = false;
 }
 
+void BrowserTable::AppendLanRows(std::vector<BrowserRow> rows) {
+    for (BrowserRow& row : rows)
+        m_rows.push_back(std::move(row));
+}
+
+void BrowserTable::RemoveLanRows() {
+    while (!m_rows.empty() && m_rows.back().lan)
+        m_rows.pop_back();
+}
+
+std::vector<BrowserRow> BrowserTable::LanRows() const {
+    std::vector<BrowserRow> rows;
+    for (const BrowserRow& row : m_rows)
+        if (row.lan)
+            rows.push_back(row);
+    return rows;
+}
+
+size_t BrowserTable::ListedCount() const {
+    return m_rows.size() - LanRows().size();
+}
+
 std::vector<Endpoint> BrowserTable::BeginRefresh() {
     m_before = m_rows;
     m_targetRows.clear();
     std::vector<Endpoint> targets;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         BrowserRow& row = m_rows[i];
+        if (row.lan)
+            continue;
         if (!row.hasEndpoint) {
             row.status = RowStatus::BadAddress;
             if (row.error.empty())
@@ -89,6 +113,8 @@ void BrowserTable::EndRefresh() {
 RefreshCounts BrowserTable::Counts() const {
     RefreshCounts c;
     for (const BrowserRow& row : m_rows) {
+        if (row.lan)
+            continue;
         switch (row.status) {
         case RowStatus::Up:
             ++c.answered;

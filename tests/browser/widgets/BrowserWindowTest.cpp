@@ -19,6 +19,7 @@
 #include "browser/widgets/BrowserModel.h"
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
+#include "browser/LanRows.h"
 #include "browser/widgets/BrowserWindowWidget.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
@@ -308,4 +309,35 @@ TEST_F(BrowserWindowTest, AutoRefreshRepeatsAtItsPeriodUntilUntickedOrClosed) {
     QTest::mouseClick(box, Qt::LeftButton);
     window->close();
     EXPECT_FALSE(window->AutoRefreshTimer().isActive()) << "a closed window asks nobody";
+}
+
+// A LAN row (no search here: this test runs outside a namespace of its own, where a broadcast
+// would leave the machine): Add... opens the dialog with its address and HOST.
+TEST_F(BrowserWindowTest, AddOnALanRowFillsTheDialogWithItsAddressAndHost) {
+    PresentAndWait();
+    ASSERT_NE(Child<QPushButton>("findOnLan"), nullptr);
+    EXPECT_EQ(Child<QPushButton>("findOnLan")->text().toStdString(), "Find on LAN");
+    DiscoveredServer found;
+    found.sender = Ipv4Endpoint(0x0f004d0a, 6972); // 10.77.0.15, another port
+    found.result.status = SweepStatus::Up;
+    found.result.texts[0] = "LAN Party";
+    std::vector<BrowserRow> rows = window->Browser().Table().Rows();
+    rows.push_back(LanRow(found));
+    window->Browser().SetRows(rows);
+    ASSERT_EQ(window->Proxy().rowCount(), 5);
+    EXPECT_EQ(Cell(4, BrowserColumn::Entry).toStdString(), "LAN");
+
+    std::vector<std::pair<std::string, std::string>> offered;
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+        offered.emplace_back(address, description);
+        return false;
+    };
+    window->Table().setCurrentIndex(window->Proxy().index(4, 0));
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    window->Table().setCurrentIndex(window->Proxy().index(0, 0));
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], std::make_pair(std::string("10.77.0.15"), std::string("LAN Party")));
+    EXPECT_EQ(offered[1], std::make_pair(std::string(), std::string())) << "a listed row offers nothing";
+    EXPECT_EQ(host.listChanged, 0);
 }
