@@ -186,7 +186,7 @@ void BrowserWindowWidget::ShowState() {
     m_pStatus->setText(ToQString(m_browser.StatusLine()));
     const bool enabled = m_browser.CommandsEnabled();
     m_pAdd->setEnabled(enabled);
-    m_pRemove->setEnabled(enabled && !SelectedRows().empty());
+    m_pRemove->setEnabled(enabled && !SelectedEntryRows().empty());
 }
 
 void BrowserWindowWidget::SortBy(int section) {
@@ -196,6 +196,12 @@ void BrowserWindowWidget::SortBy(int section) {
     const Qt::SortOrder order = m_sort.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_pTable->horizontalHeader()->setSortIndicator(section, order);
     m_pProxy->sort(section, order);
+}
+
+std::vector<size_t> BrowserWindowWidget::SelectedEntryRows() const {
+    std::vector<size_t> rows = SelectedRows();
+    std::erase_if(rows, [this](size_t row) { return m_browser.Table().Rows()[row].lan; });
+    return rows;
 }
 
 std::vector<size_t> BrowserWindowWidget::SelectedRows() const {
@@ -251,7 +257,7 @@ void BrowserWindowWidget::AddServer() {
 }
 
 void BrowserWindowWidget::RemoveSelected() {
-    const std::vector<size_t> rows = SelectedRows();
+    const std::vector<size_t> rows = SelectedEntryRows();
     if (rows.empty() || !m_browser.CommandsEnabled())
         return;
     QString question;

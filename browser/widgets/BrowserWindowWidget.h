@@ -39,6 +39,8 @@ public:
     BrowserTableView& Table() { return *m_pTable; }
     // The rows selected, as source rows in the table's order.
     std::vector<size_t> SelectedRows() const;
+    // The same without LAN rows, which are no entries of the list.
+    std::vector<size_t> SelectedEntryRows() const;
     // Ctrl+C's text for the selected rows.
     std::string SelectionText() const;
 

@@ -333,6 +333,8 @@ TEST_F(BrowserWindowTest, AddOnALanRowFillsTheDialogWithItsAddressAndHost) {
         return false;
     };
     window->Table().setCurrentIndex(window->Proxy().index(4, 0));
+    window->Table().selectRow(4);
+    EXPECT_FALSE(Child<QPushButton>("remove")->isEnabled()) << "a LAN row is no entry to remove";
     QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
     window->Table().setCurrentIndex(window->Proxy().index(0, 0));
     QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
