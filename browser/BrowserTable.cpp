@@ -28,6 +28,16 @@ RowStatus StatusOfResult(SweepStatus status) {
     return RowStatus::Error;
 }
 
+void PutResult(BrowserRow& row, const SweepResult& result) {
+    row.status = StatusOfResult(result.status);
+    row.error = result.error;
+    for (size_t f = 0; f < row.replyTexts.size(); ++f)
+        row.replyTexts[f] = result.texts[f].str();
+    row.queryMs = result.queryMs;
+    row.pingMs = result.pingMs;
+    row.pingError = result.pingError;
+}
+
 void BrowserTable::SetRows(std::vector<BrowserRow> rows) {
     m_rows = std::move(rows);
     m_before.clear();
@@ -88,13 +98,7 @@ int BrowserTable::Apply(const SweepResult& result) {
     BrowserRow& row = m_rows[at];
     if (row.status != RowStatus::Querying)
         return -1;
-    row.status = StatusOfResult(result.status);
-    row.error = result.error;
-    for (size_t f = 0; f < row.replyTexts.size(); ++f)
-        row.replyTexts[f] = result.texts[f].str();
-    row.queryMs = result.queryMs;
-    row.pingMs = result.pingMs;
-    row.pingError = result.pingError;
+    PutResult(row, result);
     const RowStatus was = m_before[at].status;
     if (row.status == RowStatus::Up && IsFinal(was) && was != RowStatus::Up && m_onCameUp)
         m_onCameUp(row);

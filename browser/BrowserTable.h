@@ -57,3 +57,5 @@ private:
 
 // The status a query's result gives a row.
 RowStatus StatusOfResult(SweepStatus status);
+// What a result shows in a row: its status, error, the six texts and the times.
+void PutResult(BrowserRow& row, const SweepResult& result);

@@ -3,7 +3,6 @@
 #include "browser/BrowserTable.h"
 
 BrowserRow LanRow(const DiscoveredServer& found) {
-    const SweepResult& r = found.result;
     BrowserRow row;
     row.lan = true;
     row.address = IpText(found.sender);
@@ -11,13 +10,7 @@ BrowserRow LanRow(const DiscoveredServer& found) {
         row.address += ":" + std::to_string(found.sender.port);
     row.hasEndpoint = true;
     row.endpoint = found.sender;
-    row.status = StatusOfResult(r.status);
-    row.error = r.error;
-    for (size_t f = 0; f < row.replyTexts.size(); ++f)
-        row.replyTexts[f] = r.texts[f].str();
-    row.queryMs = r.queryMs;
-    row.pingMs = r.pingMs;
-    row.pingError = r.pingError;
+    PutResult(row, found.result);
     return row;
 }
 
