@@ -24,8 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kSenders = 1000;
 constexpr const char* kBroadcast = "10.80.3.255";
-const char kReply[] = "KRL\x01" "1\x01" "LAN Bench\x01" "Monza\x01" "0\x01" "3/8\x01" "0\x01" "5\x01" "0\x01"
-                      "y\x01" "0\x01" "T600";
+// The fields are parted by the byte 0x01 (octal escapes end after three digits).
+const char kReply[] = "KRL\0011\001LAN Bench\001Monza\0010\0013/8\0010\0015\0010\001y\0010\001T600";
 
 // One socket hears the broadcast on every address; each query is answered from all the others,
 // one per address of 10.80.4.0/22, as fast as they can send.
@@ -41,7 +41,8 @@ public:
             at.sin_port = htons(6971);
             at.sin_addr.s_addr = i == 0 ? INADDR_ANY : htonl((10u << 24 | 80u << 16 | 4u << 8) + i);
             if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
-                error = "the responder cannot bind address " + std::to_string(i) + ": " + std::strerror(errno);
+                error =
+                    "the responder cannot bind address " + std::to_string(i) + ": " + std::strerror(errno);
                 return false;
             }
             m_fds.push_back(fd);
@@ -145,9 +146,10 @@ std::string Measure(int repetitions, double timeout) {
         engine.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         fewestEngine = std::min(fewestEngine, found);
 
-        const Outcome c = RunProgram({PITLARK_CLI, "discover", "--broadcast", kBroadcast, "--timeout", timeoutText,
-                                      "--retries", "0", "--jsonl"});
-        fewestCli = std::min(fewestCli, static_cast<size_t>(std::count(c.output.begin(), c.output.end(), '\n')));
+        const Outcome c = RunProgram({PITLARK_CLI, "discover", "--broadcast", kBroadcast, "--timeout",
+                                      timeoutText, "--retries", "0", "--jsonl"});
+        fewestCli =
+            std::min(fewestCli, static_cast<size_t>(std::count(c.output.begin(), c.output.end(), '\n')));
         cli.push_back(c.seconds);
         cliPeak.push_back(c.peakMiB);
         const Outcome b = RunProgram({BARE_DISCOVER, timeoutMs, kBroadcast});
@@ -159,11 +161,12 @@ std::string Measure(int repetitions, double timeout) {
     PrintRepeatedRatio("discover-1000", cli, bare);
     const bool lost = fewestEngine < kSenders || fewestCli < kSenders;
     std::printf("%-24s engine pass %.1f ms at most for a %.0f ms timeout (%s the timeout + 100 ms)\n",
-                "discover 1000 senders", longest * 1e3, timeout * 1e3, longest <= timeout + 0.1 ? "within" : "BEYOND");
-    std::printf("%-24s fewest senders found in a pass: engine %zu, pitlark-cli %zu, bare %zu of %d (%s)\n", "",
-                fewestEngine, fewestCli, fewestBare, kSenders, lost ? "REPLIES LOST" : "no reply lost");
-    std::printf("%-24s pitlark-cli %.1f ms, peak %.1f MiB; bare %.1f ms, peak %.1f MiB\n", "", Median(cli) * 1e3,
-                Median(cliPeak), Median(bare) * 1e3, Median(barePeak));
+                "discover 1000 senders", longest * 1e3, timeout * 1e3,
+                longest <= timeout + 0.1 ? "within" : "BEYOND");
+    std::printf("%-24s fewest senders found in a pass: engine %zu, pitlark-cli %zu, bare %zu of %d (%s)\n",
+                "", fewestEngine, fewestCli, fewestBare, kSenders, lost ? "REPLIES LOST" : "no reply lost");
+    std::printf("%-24s pitlark-cli %.1f ms, peak %.1f MiB; bare %.1f ms, peak %.1f MiB\n", "",
+                Median(cli) * 1e3, Median(cliPeak), Median(bare) * 1e3, Median(barePeak));
     std::fflush(stdout);
     return {};
 }

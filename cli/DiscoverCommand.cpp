@@ -106,8 +106,8 @@ bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& 
         std::string host = f.result.texts[0].str(); // the reply's bytes, one character each
         if (entry >= 0 && static_cast<int>(host.size()) > DescriptionRoom(entry))
             host.resize(static_cast<size_t>(DescriptionRoom(entry)));
-        const ListEdit edit =
-            AddListEntry(*path, ip, Latin1ToUtf8(host), entry >= 0 ? std::optional<int>(entry) : std::nullopt);
+        const ListEdit edit = AddListEntry(*path, ip, Latin1ToUtf8(host),
+                                           entry >= 0 ? std::optional<int>(entry) : std::nullopt);
         if (edit.done) {
             err << "pitlark-cli: " << DoneText(edit) << " for " << ip << "\n";
         } else {
@@ -124,7 +124,8 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
     for (const std::string& text : c.broadcasts) {
         in_addr a{};
         if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
-            err << "pitlark-cli: --broadcast needs a dotted IPv4 address, not \"" << PlainText(text) << "\"\n";
+            err << "pitlark-cli: --broadcast needs a dotted IPv4 address, not \"" << PlainText(text)
+                << "\"\n";
             return 2;
         }
         options.broadcasts.push_back(Ipv4Endpoint(a.s_addr));

@@ -37,10 +37,10 @@ struct DiscoveredServer {
 
 struct DiscoveryOutcome {
     enum class Kind {
-        Done,       // the timeout passed (every found server reported)
-        Cancelled,  // Cancel or stopRequested: servers still being pinged give no result
+        Done,        // the timeout passed (every found server reported)
+        Cancelled,   // Cancel or stopRequested: servers still being pinged give no result
         NoBroadcast, // no interface has a broadcast address and none was given
-        Refused,    // the system gives no socket or refuses the broadcast
+        Refused,     // the system gives no socket or refuses the broadcast
     };
     Kind kind = Kind::Done;
     std::string reason;                // for NoBroadcast and Refused, one line

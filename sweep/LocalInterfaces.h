@@ -11,9 +11,9 @@ struct InterfaceAddress {
     std::string name;
     bool up = false;
     bool loopback = false;
-    bool broadcast = false;          // the interface has a broadcast address
-    std::uint32_t address = 0;       // network order
-    std::uint32_t netmask = 0;       // network order
+    bool broadcast = false;    // the interface has a broadcast address
+    std::uint32_t address = 0; // network order
+    std::uint32_t netmask = 0; // network order
     std::uint32_t broadcastAddress = 0;
 };
 

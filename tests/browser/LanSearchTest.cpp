@@ -66,11 +66,13 @@ TEST(LanRows, AFoundServerIsARowWithEntryLanAndItsFields) {
     DiscoveryOutcome outcome;
     EXPECT_EQ(LanNote(outcome, 2, 1), "found 2 servers on the LAN, 1 not in the list");
     outcome.warnings = {"cannot send the query to 10.9.255.255:6971: Network is unreachable"};
-    EXPECT_EQ(LanNote(outcome, 1, 0), "found 1 server on the LAN, 0 not in the list; cannot send the query to "
-                                      "10.9.255.255:6971: Network is unreachable");
+    EXPECT_EQ(LanNote(outcome, 1, 0),
+              "found 1 server on the LAN, 0 not in the list; cannot send the query to "
+              "10.9.255.255:6971: Network is unreachable");
     outcome.kind = DiscoveryOutcome::Kind::NoBroadcast;
     outcome.reason = "no network interface that is up has an IPv4 broadcast address";
-    EXPECT_EQ(LanNote(outcome, 0, 0), "Find on LAN: no network interface that is up has an IPv4 broadcast address");
+    EXPECT_EQ(LanNote(outcome, 0, 0),
+              "Find on LAN: no network interface that is up has an IPv4 broadcast address");
 }
 
 TEST(FindOnLan, UnlistedServersBecomeLanRowsThatOnlyAnAddWrites) {
@@ -79,10 +81,10 @@ TEST(FindOnLan, UnlistedServersBecomeLanRowsThatOnlyAnAddWrites) {
     EXPECT_ISOLATED(IsolationOptions{}, [&] {
         ChildChecks checks;
         CLanLinks lan(GAME_SERVER_SIM);
-        std::string error;
-        if (!lan.Start({{"10.77.0.14", {"--host", "Listed One"}}, {"10.77.0.15", {"--host", "Party"}}}, error))
-            return error.find("Operation not permitted") != std::string::npos ? SkipBecause("no links: " + error)
-                                                                               : error;
+        if (std::string failed = StartLan(
+                lan, {{"10.77.0.14", {"--host", "Listed One"}}, {"10.77.0.15", {"--host", "Party"}}});
+            !failed.empty())
+            return failed;
         checks.True("listed", AddServer(path, "10.77.0.14", "Ours").ok);
         const std::string before = ReadFile(path);
         FakeBrowserHost host;
@@ -92,22 +94,26 @@ TEST(FindOnLan, UnlistedServersBecomeLanRowsThatOnlyAnAddWrites) {
 
         browser.FindOnLan();
         checks.True("searching", browser.FindingOnLan());
-        checks.True("the search ends", PumpUntil(browser, [&] { return !browser.FindingOnLan(); }, 5s));
+        checks.True("the search ends", PumpUntil(
+                                           browser, [&] { return !browser.FindingOnLan(); }, 5s));
         checks.Equal("rows", Rows(browser), std::string("0 10.77.0.14  \nLAN 10.77.0.15 up Party\n"));
-        checks.Equal("status", browser.StatusLine(), std::string("found 2 servers on the LAN, 1 not in the list"));
+        checks.Equal("status", browser.StatusLine(),
+                     std::string("found 2 servers on the LAN, 1 not in the list"));
         checks.Equal("nothing written", ReadFile(path), before);
         checks.Equal("progress counts the list's rows", browser.ProgressTotal(), 1);
 
         // A refresh queries the list's rows only; the LAN row stays as found.
         browser.Refresh();
-        checks.True("the refresh ends", PumpUntil(browser, [&] { return !browser.Table().Refreshing(); }, 5s));
+        checks.True("the refresh ends", PumpUntil(
+                                            browser, [&] { return !browser.Table().Refreshing(); }, 5s));
         checks.Equal("after a refresh", Rows(browser),
                      std::string("0 10.77.0.14 up Listed One\nLAN 10.77.0.15 up Party\n"));
         checks.Equal("counts", browser.StatusLine(), std::string("1 answered, 0 silent, 0 refused, 0 left"));
 
         // Added, it is an entry of the list and no LAN row any more.
         checks.True("added", browser.Add("10.77.0.15", "Party").ok);
-        checks.True("its refresh ends", PumpUntil(browser, [&] { return !browser.Table().Refreshing(); }, 5s));
+        checks.True("its refresh ends", PumpUntil(
+                                            browser, [&] { return !browser.Table().Refreshing(); }, 5s));
         checks.Equal("after the add", Rows(browser),
                      std::string("0 10.77.0.14 up Listed One\n1 10.77.0.15 up Party\n"));
         return checks.Failures();

@@ -36,17 +36,12 @@ std::string Summary(const std::string& out) {
     return text;
 }
 
-std::string StartLan(CLanLinks& lan) {
-    std::string error;
-    if (lan.Start({{"10.77.0.11", {"--silent"}},
-                   {"10.77.0.12", {"--port", "6972", "--host", "Second Port"}},
-                   {"10.77.0.13", {"--every", "2", "--host", "A host name longer than the list holds"}},
-                   {"10.77.0.14", {"--host", "Listed One"}}},
-                  error))
-        return {};
-    return error.find("Operation not permitted") != std::string::npos ? SkipBecause("no virtual links: " + error)
-                                                                       : error;
-}
+const std::vector<LanServer> kServers = {
+    {"10.77.0.11", {"--silent"}},
+    {"10.77.0.12", {"--port", "6972", "--host", "Second Port"}},
+    {"10.77.0.13", {"--every", "2", "--host", "A host name longer than the list holds"}},
+    {"10.77.0.14", {"--host", "Listed One"}},
+};
 
 TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
     TempFolder folder("cli-discover");
@@ -54,7 +49,7 @@ TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
     EXPECT_ISOLATED(IsolationOptions{}, [&] {
         ChildChecks checks;
         CLanLinks lan(GAME_SERVER_SIM);
-        if (std::string failed = StartLan(lan); !failed.empty())
+        if (std::string failed = StartLan(lan, kServers); !failed.empty())
             return failed;
         std::ofstream(list) << "entry0=            10.77.0.14                                           "
                                "0=Our own\nentry1=            127.0.0.1                                  "
@@ -87,14 +82,17 @@ TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
             RunCli({"discover", "--timeout", "0.4", "--retries", "3", "--jsonl", "--add", "--file", list});
         checks.Equal("add: exit", added.status, 0);
         checks.True("says what it added: " + added.err,
-                    added.err.find("added entry 2 at line 3 of " + list + " for 10.77.0.13") != std::string::npos);
+                    added.err.find("added entry 2 at line 3 of " + list + " for 10.77.0.13") !=
+                        std::string::npos);
         checks.True("the entry in the file: " + ReadFile(list),
                     ReadFile(list).find("entry2=            10.77.0.13") != std::string::npos &&
                         ReadFile(list).find("2=A host name longer\n") != std::string::npos);
-        CliRun again = RunCli({"discover", "--timeout", "0.4", "--retries", "3", "--json", "--add", "--file", list});
-        checks.Equal("listed now", Summary(again.out),
-                     std::string("10.77.0.13 up 2 2=A host name longer A host name longer than the list holds\n"
-                                 "10.77.0.14 up 0 0=Our own Listed One\n"));
+        CliRun again =
+            RunCli({"discover", "--timeout", "0.4", "--retries", "3", "--json", "--add", "--file", list});
+        checks.Equal(
+            "listed now", Summary(again.out),
+            std::string("10.77.0.13 up 2 2=A host name longer A host name longer than the list holds\n"
+                        "10.77.0.14 up 0 0=Our own Listed One\n"));
         checks.Equal("nothing more to add", again.err, std::string());
 
         // Another subnet's broadcast address finds none, and says why.
@@ -140,8 +138,9 @@ TEST(CliDiscover, UsageAndNoInterfaceWithABroadcastAddress) {
         const CliRun r = RunCli({"discover", "--timeout", "0.1"});
         checks.Equal("only loopback: exit", r.status, 3);
         checks.Equal("one line", r.ErrLines().size(), size_t{1});
-        checks.True("names why: " + r.err, r.err.find("no network interface that is up has an IPv4 broadcast "
-                                                     "address; give one with --broadcast") != std::string::npos);
+        checks.True("names why: " + r.err,
+                    r.err.find("no network interface that is up has an IPv4 broadcast "
+                               "address; give one with --broadcast") != std::string::npos);
         return checks.Failures();
     });
 }

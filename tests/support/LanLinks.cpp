@@ -1,5 +1,7 @@
 #include "tests/support/LanLinks.h"
 
+#include "tests/echo/Isolation.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -102,7 +104,7 @@ bool CLanLinks::Start(const std::vector<LanServer>& servers, std::string& error)
           {"ip", "link", "set", "br0", "up"}}) {
         error = RunCommand(step);
         if (!error.empty())
-            return false;
+            return m_notAllowed = step[2] == "add", false;
     }
     for (size_t i = 0; i < servers.size(); ++i)
         if (!StartServer(i, servers[i], error))
@@ -159,6 +161,7 @@ bool CLanLinks::StartServer(size_t number, const LanServer& server, std::string&
           {"ip", "link", "set", link, "up"}}) {
         error = RunCommand(step);
         if (!error.empty()) {
+            m_notAllowed = step[2] == "add";
             close(go[1]);
             return false;
         }
@@ -169,6 +172,13 @@ bool CLanLinks::StartServer(size_t number, const LanServer& server, std::string&
     if (!ReadUntil(child.output, child.text, "listening on", std::chrono::seconds(10)))
         return error = "the server on " + server.address + " did not start: " + child.text, false;
     return true;
+}
+
+std::string StartLan(CLanLinks& lan, const std::vector<LanServer>& servers) {
+    std::string error;
+    if (lan.Start(servers, error))
+        return {};
+    return lan.NotAllowed() ? SkipBecause("no bridge or virtual links here: " + error) : error;
 }
 
 std::string CLanLinks::ServerOutput(size_t server, std::chrono::milliseconds bound) {

@@ -24,6 +24,9 @@ public:
 
     // The bridge and every server, each listening before this returns; false with what failed.
     bool Start(const std::vector<LanServer>& servers, std::string& error);
+    // The bridge or a link could not be made here (no right to, no such device type, no ip(8)):
+    // a reason to skip, not a fault.
+    bool NotAllowed() const { return m_notAllowed; }
     // What the servers printed so far (one line per query), read within bound.
     std::string ServerOutput(size_t server, std::chrono::milliseconds bound = std::chrono::milliseconds(200));
 
@@ -37,7 +40,12 @@ private:
 
     std::string m_sim;
     std::vector<Child> m_children;
+    bool m_notAllowed = false;
 };
+
+// Start worded for RunIsolated's work: empty when every server listens, a skip (SkipBecause) when
+// this machine allows no bridge or virtual link, else what failed.
+std::string StartLan(CLanLinks& lan, const std::vector<LanServer>& servers);
 
 // Runs a command (argv, no shell) and waits at most bound; its output and status as text when it
 // fails, empty when it succeeds.

@@ -32,8 +32,8 @@ TEST(LocalInterfaces, BroadcastsOfInterfacesThatAreUpAndHaveOneNeverLoopbacks) {
     InterfaceAddress odd = lo; // loopback that claims a broadcast address
     odd.broadcast = true;
     odd.broadcastAddress = Ip("127.255.255.255");
-    InterfaceAddress wlan{"wlan0", true, false, true, Ip("192.168.5.20"), Ip("255.255.252.0"),
-                          Ip("192.168.7.255")};
+    InterfaceAddress wlan{
+        "wlan0", true, false, true, Ip("192.168.5.20"), Ip("255.255.252.0"), Ip("192.168.7.255")};
     const std::vector<Endpoint> got = DefaultBroadcasts({lo, eth, second, down, tunnel, odd, wlan}, 6972);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(Text(got[0]), "10.1.2.255:6972");
@@ -43,8 +43,13 @@ TEST(LocalInterfaces, BroadcastsOfInterfacesThatAreUpAndHaveOneNeverLoopbacks) {
     const struct {
         const char* address;
         bool onLink;
-    } cases[] = {{"10.1.2.200", true},   {"10.1.3.1", false},   {"192.168.4.1", true}, {"192.168.8.1", false},
-                 {"10.9.0.2", false} /* its interface is down */, {"127.0.0.5", true}, {"10.8.0.1", true},
+    } cases[] = {{"10.1.2.200", true},
+                 {"10.1.3.1", false},
+                 {"192.168.4.1", true},
+                 {"192.168.8.1", false},
+                 {"10.9.0.2", false} /* its interface is down */,
+                 {"127.0.0.5", true},
+                 {"10.8.0.1", true},
                  {"10.8.0.2", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsOnLocalLink(Ipv4Endpoint(Ip(c.address)), {lo, eth, down, tunnel, wlan}), c.onLink)
@@ -86,20 +91,19 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
     EXPECT_ISOLATED(options, [] {
         ChildChecks checks;
         CLanLinks lan(GAME_SERVER_SIM);
-        std::string error;
-        if (!lan.Start(kServers, error))
-            return error.find("Operation not permitted") != std::string::npos
-                       ? SkipBecause("no virtual links here: " + error)
-                       : error;
+        if (std::string failed = StartLan(lan, kServers); !failed.empty())
+            return failed;
         DiscoveryOptions o;
         o.timeout = 400ms;
         o.retries = 0;
         // One query: the every-second server lets it pass, the silent one never answers.
         Found once = Discover(o);
         checks.Equal("one query: nothing found", Names(once), std::string());
-        checks.Equal("sent to the bridge's broadcast address only", once.outcome.broadcasts.size(), size_t{1});
+        checks.Equal("sent to the bridge's broadcast address only", once.outcome.broadcasts.size(),
+                     size_t{1});
         if (!once.outcome.broadcasts.empty())
-            checks.Equal("the bridge's broadcast", Text(once.outcome.broadcasts[0]), std::string("10.77.0.255:6971"));
+            checks.Equal("the bridge's broadcast", Text(once.outcome.broadcasts[0]),
+                         std::string("10.77.0.255:6971"));
         checks.True("the silent server got the broadcast: " + lan.ServerOutput(0),
                     lan.ServerOutput(0).find("-> silent") != std::string::npos);
 
@@ -153,11 +157,8 @@ TEST(DiscoveryOnALan, CancelFromAnotherThreadEndsThePassAndEveryLaterOne) {
     EXPECT_ISOLATED(IsolationOptions{}, [] {
         ChildChecks checks;
         CLanLinks lan(GAME_SERVER_SIM);
-        std::string error;
-        if (!lan.Start({}, error))
-            return error.find("Operation not permitted") != std::string::npos
-                       ? SkipBecause("no virtual links here: " + error)
-                       : error;
+        if (std::string failed = StartLan(lan, {}); !failed.empty())
+            return failed;
         DiscoveryOptions o;
         o.timeout = 60s;
         CDiscovery discovery(o);
