@@ -100,6 +100,23 @@ TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
         checks.Equal("another subnet: exit", other.status, 1);
         checks.True("names it: " + other.err, other.err.find("10.78.0.255") != std::string::npos);
 
+        // A route that prohibits the broadcast: refused everywhere is exit 3 in one line; where another
+        // address takes the query, the refused one is only named.
+        if (std::string failed = RunCommand({"ip", "route", "add", "prohibit", "10.79.0.0/24"});
+            !failed.empty())
+            return failed;
+        CliRun refused = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.79.0.255"});
+        checks.Equal("refused: exit", refused.status, 3);
+        checks.True("refused: one line naming it: " + refused.err,
+                    refused.ErrLines().size() == 1 && refused.err.find("10.79.0.255") != std::string::npos);
+        CliRun partly = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.79.0.255", "--broadcast",
+                                "10.77.0.255", "--jsonl", "--file", list});
+        checks.Equal("partly refused: exit", partly.status, 0);
+        checks.True("partly refused: found " + partly.out,
+                    partly.out.find("10.77.0.14") != std::string::npos);
+        checks.True("partly refused: named " + partly.err,
+                    partly.ErrLines().size() == 1 && partly.err.find("10.79.0.255") != std::string::npos);
+
         // No list is no error.
         CliRun noList = RunCli({"discover", "--timeout", "0.3", "--csv", "--file", folder.File("none.ini")});
         checks.Equal("no list: exit", noList.status, 0);
