@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -120,6 +121,8 @@ bool CLanLinks::StartServer(size_t number, const LanServer& server, std::string&
     if (pid < 0)
         return error = std::string("fork: ") + std::strerror(errno), false;
     if (pid == 0) {
+        // Ends with the test, even one killed at its time limit.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // A namespace of its own, then wait until the parent has moved the link's end into it.
         char byte = unshare(CLONE_NEWNET) == 0 ? 'y' : 'n';
         [[maybe_unused]] ssize_t w = write(ready[1], &byte, 1);
