@@ -68,7 +68,8 @@ public:
     void UpdateAddressFromSelection();
 
     // Status query and the result fields
-    CString QueryServer();
+    // wait, when set, is how the query waits for its reply (the polling run's dispatching wait).
+    CString QueryServer(const ReplyWait& wait = {});
     void DecodeReply(CString reply);
     void ClearResults();
     BOOL MeasurePingTime();

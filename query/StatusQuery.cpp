@@ -1,15 +1,22 @@
 #include "query/StatusQuery.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "query/BlockingSocket.h"
+#include "query/ServerAddressException.h"
+#include "serverlist/ServerAddress.h"
 
-CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine) {
+CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) {
+    Endpoint server;
+    std::string reason;
+    if (!ResolveServerAddress(address.str(), std::chrono::seconds(std::max(1, timeoutSeconds)), server, reason))
+        throw CServerAddressException(address, std::move(reason));
     ws::sockaddr_in destination{};
     destination.sin_family = ws::AF_INET;
-    destination.sin_port = ws::htons(kStatusQueryPort);
-    // Not tested here: text that does not convert is refused by the send.
-    destination.sin_addr.s_addr = ws::inet_addr(address);
+    destination.sin_port = ws::htons(server.port);
+    std::memcpy(&destination.sin_addr.s_addr, server.bytes.data(), 4);
 
     CBlockingSocket socket;
     const CString payload = kStatusQueryText;
@@ -19,7 +26,11 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
     socket.SendDatagram(payload, kStatusQueryLength, destination, kSendWaitSeconds);
     char buffer[kReplyBufferSize];
     ws::sockaddr_in sender{};
-    int received = socket.ReceiveDatagram(buffer, sizeof buffer, &sender, timeoutSeconds);
+    int received = 0;
+    if (!wait)
+        received = socket.ReceiveDatagram(buffer, sizeof buffer, &sender, timeoutSeconds);
+    else if (wait(timeoutSeconds, [&socket](UINT ms) { return socket.WaitReadable(ms); }))
+        received = socket.ReceiveDatagram(buffer, sizeof buffer, &sender, 0);
 
     CString result = kNoReplyText;
     if (received > 0 && sender.sin_addr.s_addr == destination.sin_addr.s_addr) {

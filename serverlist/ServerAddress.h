@@ -1,0 +1,24 @@
+#pragma once
+// The addresses the window queries: a dotted IPv4 address or a host name, each with an optional
+// ":PORT", read by the command's own rule and with its words. IPv6 is refused (the window's socket
+// layer speaks IPv4 only), and so are the broadcast and the "any" address, so that a status query
+// never goes to every host at once.
+#include <chrono>
+#include <string>
+
+#include "sweep/Endpoint.h"
+
+// The first line of what the window says about such a text.
+inline constexpr const char* kNotServerAddressText = "Not a server address";
+
+// Checks the form only; false with the reason (host names are not looked up).
+bool ParseServerAddress(const std::string& text, AddressText& out, std::string& reason);
+
+// Checks the form and resolves a host name to its first IPv4 address, waiting at most lookupBound.
+// False with the reason; out holds an IPv4 endpoint with the text's port otherwise.
+bool ResolveServerAddress(const std::string& text, std::chrono::milliseconds lookupBound, Endpoint& out,
+                          std::string& reason);
+
+// The host part of a text that passes ParseServerAddress (the echo has no port); the text itself
+// otherwise.
+std::string ServerHostPart(const std::string& text);
