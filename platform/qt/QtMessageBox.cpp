@@ -3,11 +3,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/windowing/Messages.h"
 #include "platform/qt/QtText.h"
@@ -70,6 +72,8 @@ void WidenForCaption(QMessageBox& box) {
 
 }  // namespace
 
+QString MessageBoxCopyText(const QString& caption, const QString& text) { return caption + "\n\n" + text + "\n"; }
+
 int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
@@ -98,6 +102,12 @@ int RunMessageBox(QWidget* parent, const std::string& text, const std::string& c
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         box.installEventFilter(&blocker);
     }
+
+    // Ctrl+C copies the box as a desktop's message box does, in plain words.
+    QShortcut copy(QKeySequence::Copy, &box);
+    QObject::connect(&copy, &QShortcut::activated, &box, [&box] {
+        QGuiApplication::clipboard()->setText(MessageBoxCopyText(box.windowTitle(), box.text()));
+    });
 
     WidenForCaption(box);
     box.exec();

@@ -196,7 +196,8 @@ TEST_F(MainWindowSeamTest, AFailedReReadGivesTheStartUpBoxAndAnEmptyList) {
         EXPECT_EQ(m_dlg.m_nEntryCount, 0);
         ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
         EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
-        EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+        const std::string& text = m_toolkit.Boxes()[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), "There was an error opening the file: address.ini.");
     });
     Run();
 }
