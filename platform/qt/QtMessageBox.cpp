@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "platform/windowing/Messages.h"
 #include "platform/qt/QtText.h"
@@ -55,6 +54,25 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Ctrl+C, reaching the box from the button that has the focus, copies the box as a desktop's
+// message box does, in plain words.
+class CCopyKey : public QObject {
+public:
+    explicit CCopyKey(QMessageBox& box) : m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(MessageBoxCopyText(m_box.windowTitle(), m_box.text()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox& m_box;
 };
 
 // A box at least as wide as its caption, with room for the title bar's icon and buttons, so that
@@ -103,11 +121,8 @@ int RunMessageBox(QWidget* parent, const std::string& text, const std::string& c
         box.installEventFilter(&blocker);
     }
 
-    // Ctrl+C copies the box as a desktop's message box does, in plain words.
-    QShortcut copy(QKeySequence::Copy, &box);
-    QObject::connect(&copy, &QShortcut::activated, &box, [&box] {
-        QGuiApplication::clipboard()->setText(MessageBoxCopyText(box.windowTitle(), box.text()));
-    });
+    CCopyKey copy(box);
+    box.installEventFilter(&copy);
 
     WidenForCaption(box);
     box.exec();
