@@ -5,6 +5,7 @@
 #include "app/ServerFinderDlg.h"
 #include "platform/socket/Winsock.h"
 #include "query/BlockingSocketException.h"
+#include "query/ServerAddressException.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
@@ -152,6 +153,23 @@ TEST_F(RunWindowTest, AFailingEntryShowsItsErrorWithTheAddressAndTheRunGoesOn) {
     EXPECT_EQ(w->StatusText(), "KRL server found at: " + Address(2));
     // The failed entry took its slot too: two slots per pass before the find.
     EXPECT_GE(m_toolkit.TickCount(), 5 * kSlotMs);
+}
+
+TEST_F(RunWindowTest, AnEntryThatIsNoServerAddressIsNamedInTheStatusLineAndTheRunGoesOn) {
+    StartRun(3, 5);
+    m_net.reply = [](const CString& address, int n) -> CString {
+        if (address == Address(1).c_str()) throw CServerAddressException(address, "as the rule says");
+        return n == 6 ? kReply : CString("NULL");
+    };
+    m_toolkit.AnswerNextBox(IDNO);
+    m_toolkit.ClickOnOpen(IDD_SERVER_FOUND, IDC_OK_BUTTON);
+    ScriptedWindow* w = Run();
+
+    EXPECT_EQ(m_net.queried.size(), 6u);
+    const auto& status = w->StatusHistory();
+    EXPECT_EQ(std::count(status.begin(), status.end(), "Not a server address: " + Address(1)), 2);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Continue?"}) << "no box for the entry";
+    EXPECT_EQ(w->StatusText(), "KRL server found at: " + Address(2));
 }
 
 TEST_F(RunWindowTest, ADownListTakesItsSlotsAndFindsAServerThatComesBackASecondLater) {
