@@ -11,8 +11,20 @@
 CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) {
     Endpoint server;
     std::string reason;
-    if (!ResolveServerAddress(address.str(), std::chrono::seconds(std::max(1, timeoutSeconds)), server, reason))
-        throw CServerAddressException(address, std::move(reason));
+    const std::chrono::seconds lookupBound(std::max(1, timeoutSeconds));
+    LookupWait lookupWait;
+    if (wait) {
+        // A second more than the lookup's own bound, so that a lookup that runs out is reported.
+        const int waitSeconds = static_cast<int>(lookupBound.count()) + 1;
+        lookupWait = [&](const std::function<bool(unsigned)>& done) {
+            return wait(waitSeconds, [&](UINT ms) { return done(ms); });
+        };
+    }
+    switch (ResolveServerAddress(address.str(), lookupBound, server, reason, lookupWait)) {
+    case AddressResolution::Resolved: break;
+    case AddressResolution::NotAnAddress: throw CServerAddressException(address, std::move(reason));
+    case AddressResolution::Abandoned: return kNoReplyText;  // the caller gave up: nothing was sent
+    }
     ws::sockaddr_in destination{};
     destination.sin_family = ws::AF_INET;
     destination.sin_port = ws::htons(server.port);

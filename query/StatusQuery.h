@@ -14,8 +14,9 @@ inline constexpr int kSendWaitSeconds = 2;
 using ReplyWait = std::function<bool(int timeoutSeconds, const std::function<bool(UINT ms)>& readable)>;
 
 // Sends the query to address, which must pass ResolveServerAddress (a host name is looked up,
-// for at most timeoutSeconds; a ":PORT" replaces 6971); otherwise CServerAddressException is
-// thrown and nothing is sent. Then shows "Looking for KRL Server at: <address>" in statusLine and
+// for at most timeoutSeconds, through wait when it is set; a ":PORT" replaces 6971); otherwise
+// CServerAddressException is thrown and nothing is sent. A wait that gives up during the lookup
+// gives "NULL" with nothing sent. Then shows "Looking for KRL Server at: <address>" in statusLine and
 // waits up to timeoutSeconds for the reply from that address, in one blocking wait or through
 // wait. Returns the reply up to its first zero byte, or "NULL" when nothing came in time, the
 // datagram was empty, came from another address, or the host refused the port. Socket failures

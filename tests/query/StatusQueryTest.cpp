@@ -168,6 +168,31 @@ TEST_F(StatusQuery, AHostNameAndAPortOtherThan6971AreQueriedAsGiven) {
     EXPECT_EQ(Query("localhost:7013"), BuildSimReply(l));
 }
 
+// Through a caller's wait, a host name is looked up while the wait goes on looking (a polling run
+// dispatches meanwhile), and the reply is waited for the same way.
+TEST_F(StatusQuery, AHostNameIsLookedUpThroughTheCallersWait) {
+    SimOptions l = At("127.0.0.1");
+    l.port = 7014;
+    auto local = Serve(l);
+    int looks = 0;
+    const ReplyWait patient = [&](int seconds, const std::function<bool(UINT)>& readable) {
+        for (int waited = 0; waited < seconds * 1000; waited += 20) {
+            ++looks;
+            if (readable(20)) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status, patient).str(), BuildSimReply(l));
+    EXPECT_GE(looks, 2) << "the lookup and the reply were both waited for";
+    // A lookup that fails through the wait is reported as without one, not taken for a wait given up.
+    try {
+        SendStatusQuery("no-such-host.invalid:7014", 2, m_status, patient);
+        ADD_FAILURE() << "the query went out";
+    } catch (const CServerAddressException& e) {
+        EXPECT_EQ(e.m_strReason.rfind("cannot resolve no-such-host.invalid: ", 0), 0u) << e.m_strReason;
+    }
+}
+
 TEST_F(StatusQuery, AnsweredQueriesLeaveNoSocketBehind) {
     SimOptions o = At("127.3.2.11");
     auto server = Serve(o);
