@@ -16,8 +16,8 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
     if (wait) {
         // A second more than the lookup's own bound, so that a lookup that runs out is reported.
         const int waitSeconds = static_cast<int>(lookupBound.count()) + 1;
-        lookupWait = [&](const std::function<bool(unsigned)>& done) {
-            return wait(waitSeconds, [&](UINT ms) { return done(ms); });
+        lookupWait = [&wait, waitSeconds](const std::function<bool(unsigned)>& done) {
+            return wait(waitSeconds, [&done](UINT ms) { return done(ms); });
         };
     }
     switch (ResolveServerAddress(address.str(), lookupBound, server, reason, lookupWait)) {

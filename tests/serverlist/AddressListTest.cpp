@@ -45,7 +45,8 @@ TEST_F(AddressListTest, NoFileShowsOneErrorBoxAndAnEmptyList) {
     const ScriptedBox& box = m_toolkit.Boxes()[0];
     // The classic line, the places looked in, and the one where a new list goes.
     const std::string own = (m_dir.Path() / "config" / "pitlark" / "address.ini").string();
-    EXPECT_EQ(box.text, "There was an error opening the file: address.ini.\nLooked in: address.ini, " + own +
+    const std::string here = (m_dir.Path() / "address.ini").string();
+    EXPECT_EQ(box.text, "There was an error opening the file: address.ini.\nLooked in: " + here + ", " + own +
                             "\nA new list goes in: " + own);
     EXPECT_EQ(box.caption, "ERROR!");
     EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
