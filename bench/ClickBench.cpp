@@ -93,7 +93,7 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
     }
     CWnd statusLine;
     const double query = MedianMicroseconds([&]() -> std::string {
-        return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine) == "NULL" ? "no reply" : "";
+        return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine, {}) == "NULL" ? "no reply" : "";
     }, options);
     const double echo = MedianMicroseconds([]() -> std::string {
         DWORD ms = 0;

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kIconSize = 32;
+// Room a line edit keeps on each side of its text (the style's frame and margin).
+constexpr int kEditTextMargin = 3;
 
 QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
     auto* edit = new QLineEdit(ToQString(control.text), parent);
@@ -30,6 +32,11 @@ QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
+        // A result longer than its field shows whole in the field's tool tip.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            const int room = edit->contentsRect().width() - 2 * kEditTextMargin;
+            edit->setToolTip(edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+        });
     }
     edit->setCursorPosition(0);
     return edit;

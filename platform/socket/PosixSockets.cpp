@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -65,6 +66,21 @@ int Fail(int winsockCode) {
 }
 
 int FailErrno() { return Fail(WinsockCode(errno)); }
+
+std::string ErrorWords(int winsockCode) {
+    // The errno values the layer turns into Winsock numbers, the more common of two first.
+    static const int kCandidates[] = {EACCES,      EPERM,        EINTR,       ENOTSOCK,        EBADF,
+                                      EFAULT,      EINVAL,       EMFILE,      ENFILE,          EAGAIN,
+                                      EINPROGRESS, EALREADY,     EDESTADDRREQ, EMSGSIZE,       EPROTOTYPE,
+                                      ENOPROTOOPT, EPROTONOSUPPORT, ESOCKTNOSUPPORT, EOPNOTSUPP, EPFNOSUPPORT,
+                                      EAFNOSUPPORT, EADDRINUSE,  EADDRNOTAVAIL, ENETDOWN,      ENETUNREACH,
+                                      ENETRESET,   ECONNABORTED, ECONNRESET,  ENOBUFS,         ENOMEM,
+                                      EISCONN,     ENOTCONN,     ESHUTDOWN,   EPIPE,           ETIMEDOUT,
+                                      ECONNREFUSED, ENAMETOOLONG, EHOSTDOWN,  EHOSTUNREACH};
+    for (int e : kCandidates)
+        if (WinsockCode(e) == winsockCode) return std::strerror(e);
+    return {};
+}
 
 sockaddr_in ToSockaddr(const Ipv4& a) {
     sockaddr_in sa{};
