@@ -1,5 +1,7 @@
 #pragma once
 // One control of a dialog template as a Qt widget.
+#include <functional>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -56,3 +58,6 @@ void ShowProgressNow(QProgressBar* bar, int low, int high, int value);
 // Paints the widget alone onto the screen at once. QWidget::repaint would also paint everything
 // else the window has marked for painting, which during a check is most of it.
 void PaintAloneNow(QWidget* widget);
+// Makes the change (a text, a position) and paints the widget alone at once, leaving nothing of it
+// for the window's next paint; a widget that is not on screen is only changed.
+void ChangeAndPaintAloneNow(QWidget* widget, const std::function<void()>& change);
