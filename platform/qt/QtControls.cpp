@@ -110,6 +110,12 @@ QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelInd
     return flags;
 }
 
+bool CQtStatusLine::event(QEvent* event) {
+    // The layout itself has been brought up to date before the event reaches the widget.
+    if (event->type() == QEvent::LayoutRequest) return QWidget::event(event);
+    return QStatusBar::event(event);
+}
+
 CQtCaptionBar::CQtCaptionBar(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);

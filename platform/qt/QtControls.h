@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "platform/windowing/ResourceRegistry.h"
 
@@ -44,6 +45,17 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The one-part status line. A new text of another length asks for a new layout, on which
+// QStatusBar repaints the whole line; the line keeps its height and the text repaints itself, so
+// that second paint is left out.
+class CQtStatusLine : public QStatusBar {
+public:
+    using QStatusBar::QStatusBar;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // The widget with the template's text, styles and focus policy; icon is the picture of an icon

@@ -478,7 +478,7 @@ void QtWindowHost::ProgressSetPos(int id, int pos) {
 void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
     // A one-part line docked along the bottom edge, whatever rectangle was asked for.
     if (!m_pStatusBar) {
-        m_pStatusBar = new QStatusBar(m_pClient);
+        m_pStatusBar = new CQtStatusLine(m_pClient);
         m_pStatusBar->setSizeGripEnabled(false);
         m_pStatusLabel = new QLabel(m_pStatusBar);
         m_pStatusLabel->setTextFormat(Qt::PlainText);
