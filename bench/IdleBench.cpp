@@ -4,7 +4,7 @@
 // keep a 100 ms timer whose handler dispatches what is pending: the program's is its window's
 // timer, the bare one's slot makes one non-blocking pass of Qt's event dispatcher. All four run at
 // once, each a process of its own with the same window probe loaded, which measures them over the
-// same span. Then, in this process, the timer's dispatch step alone with nothing pending.
+// same span. Then, in this process, the window's timer handler alone with nothing pending.
 // Usage: bench_idle [--seconds=N]
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -30,7 +31,6 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowHost.h"
-#include "platform/windowing/PumpMessage.h"
 #include "resources/PitlarkResources.h"
 #include "tools/SimRunner.h"
 
@@ -78,8 +78,20 @@ void PrintIdle(const char* name, const Idle& program, const Idle& bare) {
                 program.wakeupsPerSecond, program.msPerTick, bare.cpuPercent, bare.wakeupsPerSecond, bare.msPerTick);
 }
 
-// The dispatch step of the window's timer with nothing pending, beside one non-blocking pass of
-// Qt's dispatcher, on the live main window.
+double ThreadCpuUs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// The window's timer handler (its dispatch step and the default processing) with nothing pending,
+// beside one non-blocking pass of Qt's dispatcher, each run from a 100 ms timer of its own on the
+// live main window, in turns: the CPU time of one tick's step, the median over the ticks.
 void MeasureDispatchStep(char** argv, const std::string& folder) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::chdir(folder.c_str()) != 0) return;
@@ -93,23 +105,32 @@ void MeasureDispatchStep(char** argv, const std::string& folder) {
         CServerFinderApp app;
         CServerFinderDlg dlg;
         app.m_pMainWnd = &dlg;
+        std::vector<double> program, bare;
+        QTimer ticks;
+        int tick = 0;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const double start = ThreadCpuUs();
+            if (++tick % 2)
+                dlg.SendMessage(WM_TIMER, 1, 0);
+            else
+                QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            (tick % 2 ? program : bare).push_back(ThreadCpuUs() - start);
+            if (tick == 40) toolkit.TopmostHost()->EndDialog(IDOK);
+        });
         QTimer::singleShot(0, [&] {
             QtWindowHost* host = toolkit.TopmostHost();
             if (host && QTest::qWaitForWindowExposed(host->Window(), 5000)) {
                 QTest::qWait(200);
-                PairedOptions options;
-                const double program = MedianMicroseconds([] { PumpOneMessage(); return std::string(); }, options);
-                const double bare = MedianMicroseconds([] {
-                    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
-                    return std::string();
-                }, options);
-                std::printf("the timer's dispatch step with nothing pending: program %s, one pass of Qt's "
-                            "dispatcher %s\n", Microseconds(program).c_str(), Microseconds(bare).c_str());
+                ticks.start(100);
+            } else if (host) {
+                host->EndDialog(IDOK);
             }
-            if (host) host->EndDialog(IDOK);
         });
         dlg.DoModal();
         app.m_pMainWnd = nullptr;
+        if (!program.empty() && !bare.empty())
+            std::printf("the window's timer handler with nothing pending: %s CPU a tick; one pass of Qt's "
+                        "dispatcher %s\n", Microseconds(MedianOf(program)).c_str(), Microseconds(MedianOf(bare)).c_str());
     }
     Toolkit::Install(nullptr);
 }
