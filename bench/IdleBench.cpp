@@ -49,16 +49,19 @@ struct Idle {
     double cpuPercent = 0, wakeupsPerSecond = 0, msPerTick = 0;
 };
 
-Idle Measure(const ProbeRun& run) {
+// windows: how many windows must be on screen while it idles.
+Idle Measure(const ProbeRun& run, int windows) {
     Idle idle;
     const ProbeAnswer answer = RunWithProbe(run);
     long long cpuUs = 0;
     long wakeups = 0;
-    int ms = 0;
+    int ms = 0, shown = 0;
     if (!answer.error.empty()) {
         idle.error = answer.error;
-    } else if (std::sscanf(answer.line.c_str(), "idle %lld %ld %d", &cpuUs, &wakeups, &ms) != 3 || ms <= 0) {
+    } else if (std::sscanf(answer.line.c_str(), "idle %lld %ld %d %d", &cpuUs, &wakeups, &ms, &shown) != 4 || ms <= 0) {
         idle.error = "the probe said: " + answer.line;
+    } else if (shown != windows) {
+        idle.error = std::to_string(shown) + " windows on screen instead of " + std::to_string(windows);
     } else {
         idle.cpuPercent = static_cast<double>(cpuUs) / (ms * 10.0);
         idle.wakeupsPerSecond = wakeups * 1000.0 / ms;
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
     };
     Idle idle[4];
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { idle[i] = Measure(runs[i]); });
+    for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { idle[i] = Measure(runs[i], i < 2 ? 1 : 2); });
     for (std::thread& t : threads) t.join();
     PrintIdle("idle", idle[0], idle[1]);
     PrintIdle("idle-browser", idle[2], idle[3]);

@@ -4,7 +4,8 @@
 //   first-paint  once the first window has painted, writes "painted <monotonic ns> <RSS kB>"
 //   idle         after the first paint, triggers the menu action whose text starts with
 //                BENCH_PROBE_ACTION (when set), lets the windows settle, then writes
-//                "idle <CPU us> <wake-ups> <ms measured>" (wake-ups: the times a thread slept and woke) for BENCH_PROBE_IDLE_MS of idling
+//                "idle <CPU us> <wake-ups> <ms measured> <windows on screen>" (wake-ups: the times a
+//                thread slept and woke) for BENCH_PROBE_IDLE_MS of idling
 // to the descriptor BENCH_PROBE_FD, and ends the process at once.
 #include <QAction>
 #include <QApplication>
@@ -74,9 +75,11 @@ void MeasureIdle() {
     QTimer::singleShot(ms, [ms] {
         rusage end;
         getrusage(RUSAGE_SELF, &end);
+        int windows = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) windows += window->isVisible();
         char line[128];
-        std::snprintf(line, sizeof line, "idle %lld %ld %d", CpuMicros(end) - CpuMicros(start),
-                      end.ru_nvcsw - start.ru_nvcsw, ms);
+        std::snprintf(line, sizeof line, "idle %lld %ld %d %d", CpuMicros(end) - CpuMicros(start),
+                      end.ru_nvcsw - start.ru_nvcsw, ms, windows);
         Report(line);
     });
 }
