@@ -13,6 +13,8 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserRefresh.h"
 #include "browser/BrowserTable.h"
+#include "platform/core/FileStamp.h"
+#include "browser/LanSearch.h"
 
 class ServerBrowser {
 public:
@@ -36,32 +38,48 @@ public:
     // Reads the rows from the address file again, keeping the last results of rows whose entry
     // and address stay; false (and the reason on the status line) when the file cannot be read.
     bool Reload();
-    // Rows given directly, in place of the file's.
+    // Reads the rows again when the file changed on disk since they were read (a look at its
+    // stamp, cheap enough for a timer); true when it did.
+    bool FollowFile();
+    // Rows given directly, in place of the file's, until the next Reload.
     void SetRows(std::vector<BrowserRow> rows);
 
-    // Queries every row at once; a refresh still running is ended first.
+    // Reads the file's rows again (unless they were given directly), then queries every row at
+    // once; a refresh still running is ended first.
     void Refresh();
     void StopRefresh();
+    // Finds servers on the LAN on the worker: those the list does not hold become LAN rows, in
+    // place of the last search's. The window's Add... fills its dialog from such a row.
+    void FindOnLan();
+    bool FindingOnLan() const { return m_lan.Running(); }
     // Puts the results that wait into their rows, a bounded number at a time: the rest come at
     // the next wake, so that the window thread's other events get their turn in between.
     void TakeResults();
 
     std::string StatusLine() const;
     int ProgressDone() const { return m_table.Counts().Done(); }
-    int ProgressTotal() const { return static_cast<int>(m_table.Size()); }
+    int ProgressTotal() const { return static_cast<int>(m_table.ListedCount()); }
 
     // Using a row and editing are disabled while the main window runs its polling.
     bool CommandsEnabled() const { return !m_host.PollingRun(); }
     bool UseRow(size_t row);
     ListEditResult Add(const std::string& address, const std::string& description);
+    // The entries of the given rows as they show now, for a question to the user.
+    std::vector<SeenEntry> SeenEntries(const std::vector<size_t>& rows) const;
     // The entries of the given rows, after the window has asked for confirmation.
     ListEditResult Remove(const std::vector<size_t>& rows);
+    // The entries the user confirmed, each only while it still gives the address the user saw.
+    ListEditResult RemoveEntries(const std::vector<SeenEntry>& entries);
 
     void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
     bool AlertWhenUp() const { return m_bAlertWhenUp; }
 
 private:
+    bool ReadRows();
+    void ShowRows(std::vector<BrowserRow> rows);
+    void StartPass();
     void EndRefresh();
+    void TakeLanFinds();
     void AfterEdit(const ListEditResult& result, bool refresh);
     void Changed();
 
@@ -69,12 +87,16 @@ private:
     std::string m_strFile;
     BrowserTable m_table;
     BrowserRefresh m_refresh;
+    LanSearch m_lan;
+    size_t m_lanFound = 0; // senders the running or last search found
     Listener* m_pListener = nullptr;
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
     bool m_bPassOver = false;          // the worker's pass has ended
     std::string m_strNote; // the last edit or read message; the status line until the next refresh
     bool m_bAlertWhenUp = false;
+    bool m_bRowsFromFile = false; // false while the rows are ones given directly
+    FileStamp m_stamp;            // the file's, when its rows were read
 };
 
 // The engine's options for a refresh with the given Settings query timeout.

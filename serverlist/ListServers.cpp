@@ -4,8 +4,6 @@
 #include "serverlist/AddressFile.h"
 
 namespace {
-constexpr std::chrono::seconds kLookupBound{10};
-
 std::string Trimmed(const std::string& text) {
     size_t first = 0, last = text.size();
     while (first < last && IsTrimSpace(text[first]))
@@ -16,43 +14,74 @@ std::string Trimmed(const std::string& text) {
 }
 } // namespace
 
+bool NextInputLine(std::istream& in, std::string& line, std::string& error) {
+    line.clear();
+    std::streambuf* from = in.rdbuf();
+    if (!from || !in.good())
+        return false;
+    for (;;) {
+        const int c = from->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n')
+            return true;
+        if (line.size() == kLongestInputLine) {
+            error = "a line of standard input is longer than " + std::to_string(kLongestInputLine) + " bytes";
+            in.setstate(std::ios::failbit);
+            return false;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
-                          std::vector<Server>& servers, std::string& error) {
+                          std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
+                          std::string& error) {
     std::vector<std::string> texts;
     for (const std::string& arg : args) {
         if (arg != "-") {
             texts.push_back(arg);
             continue;
         }
-        for (std::string line; std::getline(in, line);) {
+        for (std::string line; NextInputLine(in, line, error);) {
             line = Trimmed(line);
             if (!line.empty())
                 texts.push_back(line);
         }
-    }
-    std::vector<AddressText> parsed(texts.size());
-    std::vector<std::string> names;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (!ParseAddressText(texts[i], parsed[i], error))
+        if (!error.empty())
             return false;
-        if (parsed[i].kind == AddressText::Kind::HostName)
-            names.push_back(parsed[i].host);
     }
-    const std::vector<Resolution> resolved = ResolveHostNames(names, kLookupBound);
-    servers.clear();
-    size_t name = 0;
+    servers.assign(texts.size(), Server{});
+    std::vector<std::string> names;
+    std::vector<size_t> named; // the server each name is for
+    std::vector<std::uint16_t> ports;
     for (size_t i = 0; i < texts.size(); ++i) {
-        Server s;
-        s.address = texts[i];
-        s.endpoint = parsed[i].endpoint;
-        if (parsed[i].kind == AddressText::Kind::HostName) {
-            const Resolution& r = resolved[name++];
-            if (!r.ok)
-                return error = r.error, false;
-            s.endpoint = r.endpoint;
-            s.endpoint.port = parsed[i].port;
+        Server& s = servers[i];
+        s.address = std::move(texts[i]);
+        AddressText parsed;
+        if (!ParseAddressText(s.address, parsed, s.badReason)) {
+            s.usable = false;
+            continue;
         }
-        servers.push_back(std::move(s));
+        s.endpoint = parsed.endpoint;
+        if (parsed.kind == AddressText::Kind::HostName) {
+            names.push_back(parsed.host);
+            named.push_back(i);
+            ports.push_back(parsed.port);
+        }
+    }
+    const std::vector<Resolution> resolved = ResolveHostNames(names, lookupBound);
+    for (size_t n = 0; n < names.size(); ++n) {
+        Server& s = servers[named[n]];
+        if (!resolved[n].ok) {
+            s.usable = false;
+            s.badReason = resolved[n].error;
+            continue;
+        }
+        s.endpoint = resolved[n].endpoint;
+        s.endpoint.port = ports[n];
     }
     return true;
 }
