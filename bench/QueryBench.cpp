@@ -1,7 +1,10 @@
 // The status query against the stand-in server on loopback beside the bare round trip to the same
-// server (once as the single check sends it, once through a polling run's dispatching reply wait),
-// and the decoder beside the bare loop that splits the same reply and applies the same six rules;
-// each pair measured in alternating rounds of one run.
+// server: both open a datagram socket, wait up to 2 s for it to take the datagram, send "anyt", wait
+// for the reply, read it and close; the program also asks to be told of a refused port (its
+// choice, counted against it). The program's query is measured once as the single check sends it
+// and once through a polling run's dispatching reply wait. And the decoder beside the bare loop
+// that splits the same reply and applies the same six rules. Each pair measured in alternating
+// rounds of one run.
 #include <algorithm>
 #include <cstdio>
 
