@@ -75,6 +75,7 @@ bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& s
     if (!ReadAddressFile(*path, bytes, error))
         return false;
     servers = ServersFromFile(bytes);
+    ResolveListedNames(servers, Millis(c.timeoutSeconds));
     if (servers.empty())
         return error = "no servers: " + PathText(*path) + " lists no entry", false;
     return true;

@@ -1,7 +1,8 @@
 #include "serverlist/ListServers.h"
 
-#include "platform/socket/Winsock.h"
+#include "platform/core/Latin1Text.h"
 #include "serverlist/AddressFile.h"
+#include "serverlist/ServerAddress.h"
 
 namespace {
 std::string Trimmed(const std::string& text) {
@@ -11,6 +12,25 @@ std::string Trimmed(const std::string& text) {
     while (last > first && IsTrimSpace(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+// Looks up names[n] for servers[named[n]], all at once; one that does not resolve makes its server
+// unusable with the reason.
+void ResolveNames(std::vector<Server>& servers, const std::vector<std::string>& names,
+                  const std::vector<size_t>& named, const std::vector<std::uint16_t>& ports,
+                  std::chrono::milliseconds lookupBound) {
+    const std::vector<Resolution> resolved = ResolveHostNames(names, lookupBound);
+    for (size_t n = 0; n < names.size(); ++n) {
+        Server& s = servers[named[n]];
+        if (!resolved[n].ok) {
+            s.usable = false;
+            s.badReason = resolved[n].error;
+            continue;
+        }
+        s.usable = true;
+        s.endpoint = resolved[n].endpoint;
+        s.endpoint.port = ports[n];
+    }
 }
 } // namespace
 
@@ -72,17 +92,7 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
             ports.push_back(parsed.port);
         }
     }
-    const std::vector<Resolution> resolved = ResolveHostNames(names, lookupBound);
-    for (size_t n = 0; n < names.size(); ++n) {
-        Server& s = servers[named[n]];
-        if (!resolved[n].ok) {
-            s.usable = false;
-            s.badReason = resolved[n].error;
-            continue;
-        }
-        s.endpoint = resolved[n].endpoint;
-        s.endpoint.port = ports[n];
-    }
+    ResolveNames(servers, names, named, ports, lookupBound);
     return true;
 }
 
@@ -97,19 +107,39 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         s.entry = e.number;
         s.description = DescriptionText(e.descriptionWindow).str();
         s.address = AddressFromEntry(e.entry).str();
-        // The window's own conversion, so that the command queries what the window would.
-        const ws::u_long addr = ws::inet_addr(s.address.c_str());
+        // The window's own rule, so that the command queries what the window would.
+        AddressText parsed;
+        std::string reason;
         if (s.address.empty()) {
             s.usable = false;
             s.badReason = "the entry gives no address: its description holds no \"=\"";
-        } else if (addr == ws::INADDR_NONE || addr == ws::INADDR_ANY) {
+        } else if (!ParseServerAddress(s.address, parsed, reason)) {
             s.usable = false;
-            s.badReason =
-                "the entry's address \"" + s.address + "\" is not an IPv4 address the window can query";
+            s.badReason = "the entry's address " + QuotedText(s.address) +
+                          " is not an address the window can query: " + reason;
+        } else if (parsed.kind == AddressText::Kind::HostName) {
+            s.usable = false; // until ResolveListedNames looks it up
+            s.badReason = "the entry's host name " + QuotedText(parsed.host) + " was not looked up";
+            s.lookupName = parsed.host;
+            s.endpoint.port = parsed.port;
         } else {
-            s.endpoint = Ipv4Endpoint(addr);
+            s.endpoint = parsed.endpoint;
         }
         servers.push_back(std::move(s));
     }
     return servers;
+}
+
+void ResolveListedNames(std::vector<Server>& servers, std::chrono::milliseconds lookupBound) {
+    std::vector<std::string> names;
+    std::vector<size_t> named;
+    std::vector<std::uint16_t> ports;
+    for (size_t i = 0; i < servers.size(); ++i) {
+        if (servers[i].lookupName.empty())
+            continue;
+        names.push_back(servers[i].lookupName);
+        named.push_back(i);
+        ports.push_back(servers[i].endpoint.port);
+    }
+    ResolveNames(servers, names, named, ports, lookupBound);
 }

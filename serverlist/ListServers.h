@@ -16,6 +16,7 @@ struct Server {
     bool usable = true;                     // false: no usable address, for badReason
     std::string badReason;
     Endpoint endpoint;
+    std::string lookupName; // a list entry's host name, for ResolveListedNames
 };
 
 // The longest line of addresses standard input may hold.
@@ -33,6 +34,11 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
                           std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
                           std::string& error);
 
-// The entries the window lists from the file's bytes, in entry order, each address converted as
-// the window converts it.
+// The entries the window lists from the file's bytes, in entry order, each address read by the
+// window's rule: a dotted address or a host name, each with an optional ":PORT". A host name is
+// not looked up here (the bytes alone give the list): its server waits for ResolveListedNames.
 std::vector<Server> ServersFromFile(const std::string& bytes);
+
+// Looks up the host names of list entries, all at once within lookupBound; each that resolves
+// makes its server usable, each that does not gives the reason.
+void ResolveListedNames(std::vector<Server>& servers, std::chrono::milliseconds lookupBound);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Latin1Text.h"
+
 namespace {
 // 0.0.0.0 is no host, 255.255.255.255 is every host of the link: what they are, or empty.
 std::string RefusedKind(const Endpoint& endpoint) {
@@ -49,11 +51,11 @@ bool ParseServerAddress(const std::string& text, AddressText& out, std::string& 
     if (!ParseAddressText(text, out, reason))
         return false;
     if (out.kind == AddressText::Kind::Ipv6)
-        return reason = "\"" + out.host + "\" is an IPv6 address; the window queries IPv4 servers only", false;
+        return reason = QuotedText(out.host) + " is an IPv6 address; the window queries IPv4 servers only", false;
     if (out.kind == AddressText::Kind::Ipv4) {
         const std::string refused = RefusedKind(out.endpoint);
         if (!refused.empty())
-            return reason = "\"" + out.host + "\" is " + refused, false;
+            return reason = QuotedText(out.host) + " is " + refused, false;
     }
     return true;
 }

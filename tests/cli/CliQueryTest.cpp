@@ -194,7 +194,7 @@ TEST_F(CliQuery, TheAddressFileInEntryOrderWithItsBadAddresses) {
     const std::string file =
         "[Servers]\r\n" + Line("entry0", "127.12.3.1", "0=First") +
         Line("entry1", "127.12.3.2", "No equals here") + Line("entry4", "127.12.3.5", "4=Fifth") +
-        Line("entry2", "127.12.3.3", "2=Refuses") + Line("entry3", "1.2.3.4:99", "3=Port");
+        Line("entry2", "127.12.3.3", "2=Refuses") + Line("entry3", "127.12.3.4:7", "3=Port");
     const std::string path = Write("address.ini", file);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"query", "--json", "--timeout", "0.3", "--file", path},
@@ -213,8 +213,9 @@ TEST_F(CliQuery, TheAddressFileInEntryOrderWithItsBadAddresses) {
         EXPECT_EQ(array[1]["address"], "");
         EXPECT_TRUE(array[1]["ip"].is_null() && array[1]["port"].is_null());
         EXPECT_EQ(array[2]["status"], "refused");
-        EXPECT_EQ(array[3]["status"], "bad-address");
-        EXPECT_EQ(array[3]["address"], "1.2.3.4:99");
+        EXPECT_EQ(array[3]["status"], "refused") << "an entry's port is the one queried";
+        EXPECT_EQ(array[3]["address"], "127.12.3.4:7");
+        EXPECT_EQ(array[3]["port"], 7);
         EXPECT_EQ(array[4]["status"], "up");
         EXPECT_EQ(array[4]["address"], "127.12.3.5");
     }
