@@ -1,24 +1,8 @@
 #include "browser/AddressListFile.h"
 
-#include <sstream>
-
-#include "cli/AddressFileAccess.h"
-#include "cli/ListCommands.h"
-#include "cli/Servers.h"
-
-namespace {
-constexpr const char* kCommandPrefix = "pitlark-cli: ";
-
-std::string FirstLine(const std::string& text) {
-    const size_t end = text.find('\n');
-    return end == std::string::npos ? text : text.substr(0, end);
-}
-} // namespace
-
-std::string WithoutCommandName(const std::string& line) {
-    const std::string prefix = kCommandPrefix;
-    return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
-}
+#include "serverlist/AddressFileAccess.h"
+#include "serverlist/AddressListEdit.h"
+#include "serverlist/ListServers.h"
 
 std::string BrowserAddressFile() {
     return *ChooseAddressFile(std::nullopt, true);
@@ -50,20 +34,17 @@ ListRead ReadBrowserRows(const std::string& path) {
 
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
                          int entry) {
-    std::ostringstream out, err;
-    const int code = AddCommand(path, entry < 0 ? std::nullopt : std::optional<int>(entry), address,
-                                description, out, err);
-    if (code != 0)
-        return {false, WithoutCommandName(FirstLine(err.str()))};
-    return {true, FirstLine(out.str())};
+    const ListEdit edit =
+        AddListEntry(path, address, description, entry < 0 ? std::nullopt : std::optional<int>(entry));
+    return {edit.done, edit.done ? DoneText(edit) : edit.reason};
 }
 
 ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries) {
     std::string done;
     for (int entry : entries) {
-        std::ostringstream out, err;
-        if (RemoveCommand(path, entry, out, err) != 0) {
-            std::string message = WithoutCommandName(FirstLine(err.str()));
+        const ListEdit edit = RemoveListEntry(path, entry);
+        if (!edit.done) {
+            std::string message = edit.reason;
             if (!done.empty())
                 message += " (removed before it: " + done + ")";
             return {false, message};

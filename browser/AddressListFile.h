@@ -1,6 +1,6 @@
 #pragma once
-// The browser's side of the address file: its rows read as the command reads them, and the edits
-// made with the command's own add and remove, so that the checks and the messages are the same.
+// The browser's side of the address file: its rows read from the list's servers, and the edits
+// made with the list's own add and remove, so that the checks and the reasons are the command's.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +28,3 @@ ListEditResult AddServer(const std::string& path, const std::string& address, co
                          int entry = -1);
 // Removes the entries one after another; stops at the first that fails, saying which were removed.
 ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries);
-
-// The text without the command's own name in front of it.
-std::string WithoutCommandName(const std::string& line);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/Record.h"
+#include "sweep/StatusWord.h"
 
 namespace {
 std::string Milliseconds(const std::optional<double>& ms) {

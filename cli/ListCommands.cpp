@@ -1,10 +1,10 @@
 #include "cli/ListCommands.h"
 
-#include "cli/AddressFileAccess.h"
 #include "cli/Text.h"
 #include "platform/socket/Winsock.h"
 #include "serverlist/AddressFile.h"
-#include "serverlist/AddressFileWriter.h"
+#include "serverlist/AddressFileAccess.h"
+#include "serverlist/AddressListEdit.h"
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -133,19 +133,13 @@ std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file
     return std::nullopt;
 }
 
-// Writes an edit, or says why it was refused; the exit status.
-int Apply(const AddressFileEdit& edit, const std::string& path, const std::string& done, std::ostream& out,
-          std::ostream& err) {
-    std::string error;
-    if (!edit.ok) {
-        err << "pitlark-cli: " << PlainText(edit.error) << "; " << path << " is unchanged\n";
+// The edit's line on out, or its reason on err; the exit status.
+int Report(const ListEdit& edit, std::ostream& out, std::ostream& err) {
+    if (!edit.done) {
+        err << "pitlark-cli: " << edit.reason << "\n";
         return 2;
     }
-    if (!WriteFileAtomically(path, edit.bytes, error)) {
-        err << "pitlark-cli: " << error << "\n";
-        return 2;
-    }
-    out << done << "\n";
+    out << DoneText(edit) << "\n";
     return 0;
 }
 } // namespace
@@ -161,41 +155,16 @@ int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostrea
 }
 
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
-               const std::string& text, std::ostream& out, std::ostream& err) {
-    const std::string path = *ChooseAddressFile(file, true);
-    std::string bytes, error, description;
-    if (!Utf8ToLatin1(text, description, error)) {
-        err << "pitlark-cli: the description " << error << "\n";
-        return 2;
-    }
-    bool missing = false;
-    if (!ReadAddressFile(path, bytes, error, &missing) && !missing) {
-        err << "pitlark-cli: " << error << "\n";
-        return 2;
-    }
-    // The window queries what its own conversion makes of the address: refuse what it cannot.
-    const ws::u_long a = ws::inet_addr(address.c_str());
-    if (!address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
-        (a == ws::INADDR_NONE || a == ws::INADDR_ANY)) {
-        err << "pitlark-cli: " << PlainText(Quoted(address))
-            << " is not an IPv4 address the window can query\n";
-        return 2;
-    }
-    const AddressFileEdit edit = AddAddressEntry(bytes, !missing, address, description, entry.value_or(-1));
-    return Apply(edit, path,
-                 "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
-                     " of " + path,
-                 out, err);
+               const std::string& description, std::ostream& out, std::ostream& err) {
+    return Report(AddListEntry(*ChooseAddressFile(file, true), address, description, entry), out, err);
 }
 
 int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
-    if (!path)
+    const std::optional<std::string> path = ChooseAddressFile(file, false);
+    if (!path) {
+        err << "pitlark-cli: " << PlainText("no address file opens (looked for " + AddressFilePlaces() + ")")
+            << "\n";
         return 2;
-    const AddressFileEdit edit = RemoveAddressEntry(bytes, entry);
-    return Apply(edit, *path,
-                 "removed entry " + std::to_string(entry) + " (line " + std::to_string(edit.line) +
-                     ") from " + *path,
-                 out, err);
+    }
+    return Report(RemoveListEntry(*path, entry), out, err);
 }

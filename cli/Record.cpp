@@ -82,22 +82,6 @@ const std::vector<std::string>& ResultKeys() {
     return keys;
 }
 
-const char* StatusWord(SweepStatus status) {
-    switch (status) {
-    case SweepStatus::Up:
-        return "up";
-    case SweepStatus::Silent:
-        return "silent";
-    case SweepStatus::Refused:
-        return "refused";
-    case SweepStatus::Unreachable:
-        return "unreachable";
-    case SweepStatus::Error:
-        return "error";
-    }
-    return "error";
-}
-
 json ResultObject(const Server& server, const SweepResult* result) {
     json o;
     for (const std::string& key : ResultKeys())

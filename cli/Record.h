@@ -5,15 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/Servers.h"
+#include "serverlist/ListServers.h"
+#include "sweep/StatusWord.h"
 #include "sweep/Sweep.h"
 
 // The keys of a result object, in their order; also the CSV header.
 const std::vector<std::string>& ResultKeys();
-// "up", "silent", "refused", "unreachable", "error".
-const char* StatusWord(SweepStatus status);
-// The status of a file entry that gives no usable address.
-inline constexpr const char* kBadAddressWord = "bad-address";
 
 // The object for a server; result is null for a server that gives no usable address.
 nlohmann::ordered_json ResultObject(const Server& server, const SweepResult* result);

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "cli/AddressFileAccess.h"
+#include "serverlist/AddressFileAccess.h"
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"

@@ -8,6 +8,7 @@
 #include "browser/AddressListFile.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -15,14 +16,8 @@ namespace fs = std::filesystem;
 class AddressListFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pitlark-browser-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "address.ini").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     std::string Bytes() const {
@@ -37,7 +32,8 @@ protected:
         return ParseAddressEntries(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())));
     }
 
-    fs::path dir;
+    TempFolder folder{"pitlark-browser"};
+    const std::filesystem::path& dir = folder.Path();
     std::string path;
 };
 

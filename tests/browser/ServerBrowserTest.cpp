@@ -11,6 +11,7 @@
 #include "browser/ServerUpAlert.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
+#include "tests/support/TempFolder.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -70,11 +71,6 @@ const auto* const kSocketLayer = ::testing::AddGlobalTestEnvironment(new SocketL
 class ServerBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pitlark-browser-refresh-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "address.ini").string();
         up = std::make_unique<CSimRunner>(Sim(Address(1)));
         silent = std::make_unique<CSimRunner>(Sim(Address(2), true));
@@ -88,7 +84,6 @@ protected:
     }
     void TearDown() override {
         browser.reset();
-        fs::remove_all(dir);
     }
     RowStatus StatusOf(size_t row) const { return browser->Table().Rows().at(row).status; }
 
@@ -97,7 +92,8 @@ protected:
     std::unique_ptr<CSimRunner> up, silent;
     FakeBrowserHost host;
     Wake wake;
-    fs::path dir;
+    TempFolder folder{"pitlark-browser-refresh"};
+    const std::filesystem::path& dir = folder.Path();
     std::string path;
     std::unique_ptr<ServerBrowser> browser;
 };

@@ -9,6 +9,7 @@
 
 #include "serverlist/AddressFile.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 using json = nlohmann::json;
@@ -17,14 +18,8 @@ namespace fs = std::filesystem;
 class CliAddressFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("pitlark-cli-file-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_path = (m_dir / "address.ini").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void Put(const std::string& bytes) { std::ofstream(m_path, std::ios::binary) << bytes; }
     std::string Bytes() const {
@@ -49,7 +44,8 @@ protected:
         return n;
     }
 
-    fs::path m_dir;
+    TempFolder folder{"pitlark-cli-file"};
+    const std::filesystem::path& m_dir = folder.Path();
     std::string m_path;
 };
 

@@ -10,6 +10,7 @@
 #include "query/ReplyDecoder.h"
 #include "tests/cli/CliRun.h"
 #include "tests/echo/Isolation.h"
+#include "tests/support/TempFolder.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -44,15 +45,10 @@ protected:
     void SetUp() override {
         ws::WSADATA data{};
         ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pitlark-cli-query-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
     }
     void TearDown() override {
         m_servers.clear();
         ws::WSACleanup();
-        std::filesystem::remove_all(m_dir);
     }
     void Serve(const char* address, SimOptions o = {}) {
         o.address = address;
@@ -70,7 +66,8 @@ protected:
         return path;
     }
     std::vector<std::unique_ptr<CSimRunner>> m_servers;
-    std::filesystem::path m_dir;
+    TempFolder folder{"pitlark-cli-query"};
+    const std::filesystem::path& m_dir = folder.Path();
 };
 
 // One address.ini line as the window reads it: key, 13 characters, address, 36, description.

@@ -8,6 +8,7 @@
 
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -65,21 +66,14 @@ TEST(AddressFileWriter, RefusesWhatWouldChangeAnotherEntry) {
 
 class AtomicWrite : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("pitlark-atomic-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    fs::path m_dir;
+    TempFolder folder{"pitlark-atomic"};
+    const std::filesystem::path& m_dir = folder.Path();
 };
 
 TEST_F(AtomicWrite, ReplacesTheFileKeepingItsPermissionsAndLeavesNoTemporary) {

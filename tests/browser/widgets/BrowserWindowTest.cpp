@@ -22,6 +22,7 @@
 #include "browser/widgets/BrowserWindowWidget.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
+#include "tests/support/TempFolder.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -48,11 +49,6 @@ SimOptions Sim(const std::string& address, const char* host, const char* players
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pitlark-browser-window-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         path = (dir / "address.ini").string();
         alpha = std::make_unique<CSimRunner>(Sim(Address(2), "Alpha", "10/16"));
         bravo = std::make_unique<CSimRunner>(Sim(Address(1), "bravo", "3/8"));
@@ -68,7 +64,6 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        fs::remove_all(dir);
     }
     template <typename T> T* Child(const char* name) { return window->findChild<T*>(name); }
     QString Cell(int proxyRow, BrowserColumn column) {
@@ -98,7 +93,8 @@ protected:
 
     std::unique_ptr<CSimRunner> alpha, bravo, quiet;
     FakeBrowserHost host;
-    fs::path dir;
+    TempFolder folder{"pitlark-browser-window"};
+    const std::filesystem::path& dir = folder.Path();
     std::string path;
     std::unique_ptr<BrowserWindowWidget> window;
 };

@@ -1,10 +1,11 @@
-#include "cli/AddressFileAccess.h"
+#include "serverlist/AddressFileAccess.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/core/CFile.h"
+#include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileLocation.h"
 
 namespace {
@@ -56,4 +57,21 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
         return error = "cannot read " + path + ": " + std::strerror(e.m_lOsError), false;
     }
     return true;
+}
+
+std::optional<CString> ReadAddressListText() {
+    for (const std::string& path : AddressFileCandidates()) {
+        CFile file;
+        if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary))
+            continue;
+        char bytes[kAddressFileLimit];
+        UINT count = 0;
+        try {
+            count = file.Read(bytes, sizeof bytes);
+        } catch (const CFileException&) {
+            continue;
+        }
+        return AddressTextFromBytes(bytes, static_cast<int>(count));
+    }
+    return std::nullopt;
 }

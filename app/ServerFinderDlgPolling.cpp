@@ -1,15 +1,17 @@
-// Polling the address list pass after pass until a server answers, the passes run out or the user
-// cancels. The loop dispatches one pending event at three points so that the window stays alive,
-// and keeps dispatching while an entry that gave no answer waits out its query-timeout slot.
+// The main window's polling run: the address list pass after pass until a server answers, the
+// passes run out or the user cancels. The loop dispatches one pending event at three points so that
+// the window stays alive, and keeps dispatching while an entry that gave no answer waits out its
+// query-timeout slot.
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "app/ServerFinderDlg.h"
 #include "platform/core/CException.h"
 #include "platform/windowing/PumpMessage.h"
 #include "polling/FindAlert.h"
+#include "polling/PollOrder.h"
 #include "polling/PollingProgress.h"
+#include "polling/SlotWait.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
@@ -22,17 +24,6 @@ constexpr const char* kNoServerText = "Number of tries exceeded\nNo Server Found
 constexpr const char* kNoServerCaption = "No Server Found";
 constexpr const char* kContinueText = "Would you like to finish polling the list?";
 constexpr const char* kContinueCaption = "Continue?";
-// The longest the window goes without dispatching while an entry waits out its slot.
-constexpr std::uint64_t kDispatchPeriodMs = 100;
-
-// Dispatches events until the clock reaches end or stop() says the run is over.
-void WaitOutSlot(std::uint64_t end, const std::function<bool()>& stop) {
-    while (!stop()) {
-        const std::uint64_t now = PumpTickCount();
-        if (now >= end) return;
-        PumpOneMessageWithin(static_cast<UINT>(std::min(kDispatchPeriodMs, end - now)));
-    }
-}
 }  // namespace
 
 CString CServerFinderDlg::QueryInRun(const CString& address) {
@@ -59,11 +50,7 @@ void CServerFinderDlg::PollAddressList() {
     m_nCurrentPass = 1;
     m_bPolling = true;
 
-    // Position N of a pass is the N-th accepted entry in entry-number order, so that an address file
-    // with gaps in its numbers still has every listed server polled.
-    std::vector<int> accepted;
-    for (int n = 0; n < kEntryKeyCount; ++n)
-        if (!EntryString(n).IsEmpty()) accepted.push_back(n);
+    const std::vector<int> accepted = PolledEntries([this](int n) { return !EntryString(n).IsEmpty(); });
 
     auto echoFound = [&] {
         m_strAddress = foundAddress;

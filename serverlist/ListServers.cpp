@@ -1,4 +1,4 @@
-#include "cli/Servers.h"
+#include "serverlist/ListServers.h"
 
 #include "platform/socket/Winsock.h"
 #include "serverlist/AddressFile.h"

@@ -1,0 +1,26 @@
+#pragma once
+// The list's edits as values: an entry added (the lowest free one or a given one) or removed, with
+// every check that the window reads the file back as exactly that, and the atomic write. Prints
+// nothing: each front end words the outcome in its own lines, boxes and exit codes.
+#include <optional>
+#include <string>
+
+struct ListEdit {
+    enum class Kind { Add, Remove };
+    Kind kind = Kind::Add;
+    bool done = false;
+    int entry = -1;     // the entry added or removed
+    int line = 0;       // its line, 1-based: in the new file (add) or the old one (remove)
+    std::string path;   // the file edited
+    std::string reason; // when not done: one line naming what is wrong, inputs escaped
+};
+
+// Adds address with description (UTF-8 text) to the file at path, creating it when it does not
+// exist; no entry takes the lowest free one.
+ListEdit AddListEntry(const std::string& path, const std::string& address, const std::string& description,
+                      std::optional<int> entry = std::nullopt);
+// Takes entry out of the file at path; renumbers nothing.
+ListEdit RemoveListEntry(const std::string& path, int entry);
+
+// What a done edit did: "added entry 6 at line 8 of PATH", "removed entry 3 (line 5) from PATH".
+std::string DoneText(const ListEdit& edit);

@@ -1,0 +1,8 @@
+#pragma once
+// The words every front end shows for a result's status.
+#include "sweep/Sweep.h"
+
+// "up", "silent", "refused", "unreachable", "error".
+const char* StatusWord(SweepStatus status);
+// The status of a server that gives no usable address.
+inline constexpr const char* kBadAddressWord = "bad-address";
