@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/ExportCommand.h"
 #include "cli/ListCommands.h"
 #include "cli/SweepCommand.h"
 #include "platform/os/Terminal.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
         ->required()
         ->check(Between(0, 19, "an entry number from 0 to 19"));
 
+    ExportCommand exportCommand;
+    exportCommand.version = PITLARK_VERSION;
+    CLI::App* exporter = AddExportCommand(app, exportCommand, Between);
+
     // Without this, a misspelt command reads as a missing one.
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
             known = known || sub->get_name() == argv[1];
         if (!known) {
             std::cerr << "pitlark-cli: unknown command \"" << argv[1]
-                      << "\" (query, poll, list, add or remove)\n";
+                      << "\" (query, poll, list, add, remove or export)\n";
             return 2;
         }
     }
@@ -136,6 +141,8 @@ int main(int argc, char** argv) {
         return ListCommand(file, listJson, std::cout, std::cerr);
     if (add->parsed())
         return AddCommand(file, entry, address, description, std::cout, std::cerr);
+    if (exporter->parsed())
+        return RunExportCommand(exportCommand, std::cout, std::cerr);
     if (remove->parsed())
         return RemoveCommand(file, number, std::cout, std::cerr);
     sweep.poll = poll->parsed();

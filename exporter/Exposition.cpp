@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "sweep/SweepStatusWord.h"
+#include "sweep/StatusWord.h"
 
 namespace {
 struct Family {
@@ -55,7 +55,7 @@ const std::vector<Family>& Families() {
          }},
         {"krl_status", "1 for the probe's result: up, silent, refused, unreachable or error.",
          [](const SweepResult& r, std::string& labels) {
-             labels = Label("status", SweepStatusWord(r.status));
+             labels = Label("status", StatusWord(r.status));
              return std::optional<double>(1);
          }},
         {"krl_query_duration_seconds", "Time from the first send of the status query to the reply.",

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "exporter/Exposition.h"
+#include "sweep/StatusWord.h"
 #include "sweep/Sweep.h"
-#include "sweep/SweepStatusWord.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -98,18 +98,17 @@ HttpAnswer CProbeHandler::Probe(const ProbeRequest& request) {
             return Refuse(400, "bad-target",
                           "target \"" + Shown(*request.target) + "\" is not an address: " + Shown(why));
     }
+    const auto isWanted = [&](const KnownTarget& k) { return k.endpoint == wanted.endpoint; };
     std::vector<KnownTarget> known;
     std::string error;
-    if ((list || !m_settings.allowAnyTarget) && !ReadKnownTargets(known, error))
+    // A given target needs no look at the list, so a list that does not read stops only the rest.
+    const bool given = !list && std::any_of(m_given.begin(), m_given.end(), isWanted);
+    if ((list || (!m_settings.allowAnyTarget && !given)) && !ReadKnownTargets(known, error))
         return Refuse(500, "error", "the known targets do not read: " + Shown(error));
-    if (!list && !m_settings.allowAnyTarget) {
-        const bool found = std::any_of(known.begin(), known.end(),
-                                       [&](const KnownTarget& k) { return k.endpoint == wanted.endpoint; });
-        if (!found)
-            return Refuse(403, "forbidden",
-                          "target " + Shown(*request.target) +
-                              " is not a known target (the address list, --target or --targets-file)");
-    }
+    if (!list && !m_settings.allowAnyTarget && !given && std::none_of(known.begin(), known.end(), isWanted))
+        return Refuse(403, "forbidden",
+                      "target " + Shown(*request.target) +
+                          " is not a known target (the address list, --target or --targets-file)");
     std::chrono::milliseconds timeout{};
     if (!ProbeTimeout(m_settings.timeout, request.scrapeTimeout, timeout, error))
         return Refuse(400, "bad-request", error);
@@ -150,7 +149,7 @@ HttpAnswer CProbeHandler::Sweep(const std::vector<KnownTarget>& targets, bool la
     servers.reserve(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         servers.push_back({labelled ? &targets[i] : nullptr, &results[i]});
-        m_metrics.CountProbe(SweepStatusWord(results[i].status));
+        m_metrics.CountProbe(StatusWord(results[i].status));
     }
     m_metrics.ObserveProbeDuration(seconds);
     return {200, kExpositionContentType, RenderProbe(servers, seconds)};

@@ -14,6 +14,9 @@ for tool in prometheus promtool curl jq; do
 done
 
 work=$(mktemp -d)
+# The exporter reads the list of its working directory, else the user's: here, the test's own.
+cd "$work"
+export HOME=$work XDG_CONFIG_HOME=$work
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -45,7 +48,9 @@ exporter=127.21.2.10:9791 prom=127.21.2.20:9090
 start sim-up "$sim" --address $up --players 5/12 --host "Test \"Up\" Server"
 start sim-silent "$sim" --address $silent --silent
 start sim-slow "$sim" --address $slow --delay 1500
-printf '# the fleet\n%s\n%s\n%s\n\n%s\n' $up $silent $refused $slow >"$work/targets"
+# The list's one entry is also in the targets file: it keeps its entry's labels, once.
+printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' $up '' $'0=Caf\xe9 "Up"' >"$work/address.ini"
+printf '# the fleet\n%s\n%s\n\n%s\n' $up $silent $refused >"$work/targets"
 
 start exporter "$cli" export --listen $exporter --targets-file "$work/targets" --timeout 5 --retries 0
 wait_for "the exporter answering" 10 curl -sf --max-time 1 "http://$exporter/metrics"
@@ -83,8 +88,11 @@ done
 [ "$(value 'krl_status{job="krl",status="silent"}' $silent)" = 1 ] || fail "the silent server's status"
 host=$(query 'krl_server_info{job="krl"}' | jq -r '.data.result[0].metric.host')
 [ "$host" = 'Test "Up" Server' ] || fail "krl_server_info's host label reads back as $host"
-list_up=$(query 'krl_up{job="krl_list"}' | jq -r --arg a $up '.data.result[] | select(.metric.address == $a) | .value[1]')
-[ "$list_up" = 1 ] || fail "the list job's krl_up for $up is '$list_up'"
+list_up=$(query 'krl_up{job="krl_list"}' | jq -r --arg a $up '.data.result[] | select(.metric.address == $a) |
+  "\(.metric.entry) \(.metric.description) \(.value[1])"')
+[ "$list_up" = '0 0=Café "Up" 1' ] || fail "the list job's krl_up for $up is '$list_up'"
+[ "$(query 'count(krl_up{job="krl_list"})' | jq -r '.data.result[0].value[1]')" = 3 ] ||
+  fail "the list job does not have one series per server: $(query 'krl_up{job="krl_list"}')"
 ok "Prometheus scraped the example job twice: krl_up 1/0/0, krl_players 5 of 12, the list job's labels"
 
 for path in "probe?target=$up" "probe?target=$silent" "probe?target=$refused" "probe?list=1" metrics; do
@@ -103,19 +111,20 @@ code=$(status_of "http://$exporter/probe?target=127.21.2.1:99999")
 [ "$code" = 400 ] && one_line "127.21.2.1:99999" || fail "a bad port: $code $(cat "$work/body")"
 ok "403 for an unknown target, 400 naming what is not an address"
 
-# The scrape's timeout less half a second bounds the query below --timeout 5: the slow server
+# A second exporter, for the slow server alone (which answers one query at a time), with one
+# probe at once. The scrape's timeout less half a second bounds the query below --timeout 5: the slow server
 # (1.5 s) is silent within 1 s of a 1.5 s scrape timeout, and up within 2.5 s of a 3 s one.
+start exporter-one "$cli" export --listen 127.21.2.11:9791 --target $slow --concurrency 1 --timeout 5 --retries 0
+wait_for "the second exporter answering" 10 curl -sf --max-time 1 "http://127.21.2.11:9791/metrics"
 t0=$(date +%s%N)
-get -H 'X-Prometheus-Scrape-Timeout-Seconds: 1.5' "http://$exporter/probe?target=$slow" >"$work/exposition"
+get -H 'X-Prometheus-Scrape-Timeout-Seconds: 1.5' "http://127.21.2.11:9791/probe?target=$slow" >"$work/exposition"
 elapsed=$((($(date +%s%N) - t0) / 1000000))
 grep -q '^krl_up 0$' "$work/exposition" || fail "the slow server under a 1.5 s scrape: $(cat "$work/exposition")"
 [ $elapsed -lt 1500 ] || fail "a 1.5 s scrape timeout took $elapsed ms"
-get -H 'X-Prometheus-Scrape-Timeout-Seconds: 3' "http://$exporter/probe?target=$slow" | grep -q '^krl_up 1$' ||
+get -H 'X-Prometheus-Scrape-Timeout-Seconds: 3' "http://127.21.2.11:9791/probe?target=$slow" | grep -q '^krl_up 1$' ||
   fail "the slow server under a 3 s scrape is not up"
 ok "the scrape timeout header bounds the query ($elapsed ms under 1.5 s)"
 
-start exporter-one "$cli" export --listen 127.21.2.11:9791 --target $slow --concurrency 1 --timeout 5
-wait_for "the second exporter answering" 10 curl -sf --max-time 1 "http://127.21.2.11:9791/metrics"
 curl -s --max-time 10 "http://127.21.2.11:9791/probe?target=$slow" >"$work/first" &
 first=$!
 sleep 0.5
