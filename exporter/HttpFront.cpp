@@ -75,6 +75,13 @@ CHttpFront::CHttpFront(CProbeHandler& probes, CSelfMetrics& metrics, int concurr
     http.set_keep_alive_max_count(kKeepAliveRequests);
     http.set_keep_alive_timeout(kReadSeconds);
     http.set_payload_max_length(kMaxBody);
+    // The library's default shares the port (SO_REUSEPORT) with any later listener on it, so a
+    // second exporter started by mistake would take half the scrapes; reusing the address alone
+    // still restarts at once.
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.Get("/probe", [&probes](const httplib::Request& request, httplib::Response& response) {
         ProbeRequest probe{Param(request, "target"), Param(request, "list"), std::nullopt};
         if (request.has_header("X-Prometheus-Scrape-Timeout-Seconds"))
