@@ -3,87 +3,44 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 #include "sweep/StatusWord.h"
 
 namespace {
-struct Family {
-    const char* name;
-    const char* help;
-    // Appends the server's extra labels (after its address labels) and gives its value; none when
-    // the server has no sample in this family.
-    std::function<std::optional<double>(const SweepResult&, std::string& labels)> sample;
+// The families of a probe, in the order they are written.
+enum Family { Up, Status, QueryDuration, Ping, Players, MaxPlayers, TimeLeft, ServerInfo, kFamilyCount };
+const char* const kFamilies[kFamilyCount][2] = {
+    {"krl_up", "Whether the server answered the status query (1) or not (0)."},
+    {"krl_status", "1 for the probe's result: up, silent, refused, unreachable or error."},
+    {"krl_query_duration_seconds", "Time from the first send of the status query to the reply."},
+    {"krl_ping_seconds", "Round trip of one ICMP echo to the server."},
+    {"krl_players", "Players on the server, from the reply's players field."},
+    {"krl_max_players", "Players the server takes at most, from the reply's players field."},
+    {"krl_time_left_seconds", "Time left in the session."},
+    {"krl_server_info", "The server's texts as the window shows them; the value is always 1."},
 };
 
-std::string Label(const char* name, const std::string& latin1) {
-    return std::string(name) + "=\"" + LabelValue(latin1) + "\"";
+void AppendLabel(std::string& out, const char* name, const std::string& latin1) {
+    out += name;
+    out += "=\"";
+    out += LabelValue(latin1);
+    out += '"';
 }
 
 std::string AddressLabels(const KnownTarget* target) {
+    std::string labels;
     if (!target)
-        return {};
-    std::string labels = Label("address", target->address);
+        return labels;
+    AppendLabel(labels, "address", target->address);
     if (target->entry)
-        labels += "," + Label("entry", std::to_string(*target->entry));
+        AppendLabel(labels += ",", "entry", std::to_string(*target->entry));
     if (target->description)
-        labels += "," + Label("description", *target->description);
+        AppendLabel(labels += ",", "description", *target->description);
     return labels;
 }
 
-std::string Text(const SweepResult& r, ReplyField field) {
+std::string FieldText(const SweepResult& r, ReplyField field) {
     return r.texts[static_cast<size_t>(field)].str();
-}
-
-std::optional<double> Seconds(const std::optional<double>& ms) {
-    if (!ms)
-        return std::nullopt;
-    return *ms / 1000.0;
-}
-
-std::optional<double> Whole(const std::optional<long long>& n) {
-    if (!n)
-        return std::nullopt;
-    return static_cast<double>(*n);
-}
-
-const std::vector<Family>& Families() {
-    static const std::vector<Family> families = {
-        {"krl_up", "Whether the server answered the status query (1) or not (0).",
-         [](const SweepResult& r, std::string&) {
-             return std::optional<double>(r.status == SweepStatus::Up);
-         }},
-        {"krl_status", "1 for the probe's result: up, silent, refused, unreachable or error.",
-         [](const SweepResult& r, std::string& labels) {
-             labels = Label("status", StatusWord(r.status));
-             return std::optional<double>(1);
-         }},
-        {"krl_query_duration_seconds", "Time from the first send of the status query to the reply.",
-         [](const SweepResult& r, std::string&) { return Seconds(r.queryMs); }},
-        {"krl_ping_seconds", "Round trip of one ICMP echo to the server.",
-         [](const SweepResult& r, std::string&) { return Seconds(r.pingMs); }},
-        {"krl_players", "Players on the server, from the reply's players field.",
-         [](const SweepResult& r, std::string&) {
-             return Whole(ParsePlayers(Text(r, ReplyField::Players)).players);
-         }},
-        {"krl_max_players", "Players the server takes at most, from the reply's players field.",
-         [](const SweepResult& r, std::string&) {
-             return Whole(ParsePlayers(Text(r, ReplyField::Players)).maxPlayers);
-         }},
-        {"krl_time_left_seconds", "Time left in the session.",
-         [](const SweepResult& r, std::string&) { return Whole(TimeLeftSeconds(r)); }},
-        {"krl_server_info", "The server's texts as the window shows them; the value is always 1.",
-         [](const SweepResult& r, std::string& labels) {
-             if (r.status != SweepStatus::Up)
-                 return std::optional<double>();
-             labels = Label("host", Text(r, ReplyField::Host)) + "," +
-                      Label("track", Text(r, ReplyField::Track)) + "," +
-                      Label("race_type", Text(r, ReplyField::RaceType)) + "," +
-                      Label("session", Text(r, ReplyField::Session));
-             return std::optional<double>(1);
-         }},
-    };
-    return families;
 }
 
 std::optional<long long> Digits(const std::string& text) {
@@ -141,7 +98,7 @@ PlayerCounts ParsePlayers(const std::string& text) {
 
 std::optional<long long> TimeLeftSeconds(const SweepResult& result) {
     constexpr size_t kTimeLeftField = 11;
-    if (result.status != SweepStatus::Up || Text(result, ReplyField::TimeLeft).empty() ||
+    if (result.status != SweepStatus::Up || FieldText(result, ReplyField::TimeLeft).empty() ||
         result.fields.size() <= kTimeLeftField)
         return std::nullopt;
     CString field = result.fields[kTimeLeftField];
@@ -150,36 +107,70 @@ std::optional<long long> TimeLeftSeconds(const SweepResult& result) {
     return ReadDecimal(field);
 }
 
-std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds) {
-    std::string out;
-    std::vector<std::string> addressLabels;
-    addressLabels.reserve(servers.size());
-    for (const ProbedServer& s : servers)
-        addressLabels.push_back(AddressLabels(s.target));
-    for (const Family& family : Families()) {
-        std::string samples;
-        for (size_t i = 0; i < servers.size(); ++i) {
-            std::string extra;
-            const std::optional<double> value = family.sample(*servers[i].result, extra);
-            if (!value)
-                continue;
-            std::string labels = addressLabels[i];
-            if (!extra.empty())
-                labels += (labels.empty() ? "" : ",") + extra;
-            samples += family.name;
-            if (!labels.empty())
-                samples += "{" + labels + "}";
-            samples += " " + SampleValue(*value) + "\n";
+void CProbeExposition::Add(const KnownTarget* target, const SweepResult& result) {
+    const std::string labels = AddressLabels(target);
+    const auto sample = [&](Family family, double value, const std::string& extra = {}) {
+        std::string& out = m_samples[family];
+        out += kFamilies[family][0];
+        if (!labels.empty() || !extra.empty()) {
+            out += '{';
+            out += labels;
+            if (!labels.empty() && !extra.empty())
+                out += ',';
+            out += extra;
+            out += '}';
         }
-        if (samples.empty())
+        out += ' ';
+        out += SampleValue(value);
+        out += '\n';
+    };
+    const bool up = result.status == SweepStatus::Up;
+    sample(Up, up);
+    sample(Status, 1, std::string("status=\"") + StatusWord(result.status) + "\"");
+    if (result.queryMs)
+        sample(QueryDuration, *result.queryMs / 1000.0);
+    if (result.pingMs)
+        sample(Ping, *result.pingMs / 1000.0);
+    if (!up)
+        return;
+    const PlayerCounts players = ParsePlayers(FieldText(result, ReplyField::Players));
+    if (players.players)
+        sample(Players, static_cast<double>(*players.players));
+    if (players.maxPlayers)
+        sample(MaxPlayers, static_cast<double>(*players.maxPlayers));
+    if (const std::optional<long long> left = TimeLeftSeconds(result))
+        sample(TimeLeft, static_cast<double>(*left));
+    std::string info;
+    AppendLabel(info, "host", FieldText(result, ReplyField::Host));
+    AppendLabel(info += ",", "track", FieldText(result, ReplyField::Track));
+    AppendLabel(info += ",", "race_type", FieldText(result, ReplyField::RaceType));
+    AppendLabel(info += ",", "session", FieldText(result, ReplyField::Session));
+    sample(ServerInfo, 1, info);
+}
+
+std::string CProbeExposition::Text(double probeSeconds) const {
+    size_t size = 256;
+    for (const std::string& samples : m_samples)
+        size += samples.size() + 160;
+    std::string out;
+    out.reserve(size);
+    for (int family = 0; family < kFamilyCount; ++family) {
+        if (m_samples[family].empty())
             continue;
-        out +=
-            std::string("# HELP ") + family.name + " " + family.help + "\n# TYPE " + family.name + " gauge\n";
-        out += samples;
+        out += std::string("# HELP ") + kFamilies[family][0] + " " + kFamilies[family][1] + "\n# TYPE " +
+               kFamilies[family][0] + " gauge\n";
+        out += m_samples[family];
     }
     out += "# HELP krl_probe_duration_seconds Time the whole probe took.\n"
            "# TYPE krl_probe_duration_seconds gauge\n"
            "krl_probe_duration_seconds " +
            SampleValue(probeSeconds) + "\n";
     return out;
+}
+
+std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds) {
+    CProbeExposition exposition;
+    for (const ProbedServer& s : servers)
+        exposition.Add(s.target, *s.result);
+    return exposition.Text(probeSeconds);
 }

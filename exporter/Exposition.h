@@ -1,6 +1,7 @@
 #pragma once
 // Probe results in the Prometheus text exposition format (version 0.0.4): pure text, no socket.
 // A value the reply does not give is left out, never written as 0.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,5 +32,17 @@ PlayerCounts ParsePlayers(const std::string& text);
 // The time-left field in seconds, read as the window reads it; none when the window shows none.
 std::optional<long long> TimeLeftSeconds(const SweepResult& result);
 
-// The families krl_up ... krl_server_info, one sample per server, then krl_probe_duration_seconds.
+// A probe's text built as its servers finish, so that a sweep writes while it waits for replies:
+// the families krl_up ... krl_server_info, one sample per server, then krl_probe_duration_seconds.
+class CProbeExposition {
+public:
+    // target gives the address labels; none when null (a probe of one target).
+    void Add(const KnownTarget* target, const SweepResult& result);
+    std::string Text(double probeSeconds) const;
+
+private:
+    std::array<std::string, 8> m_samples; // one per family
+};
+
+// The same for servers known at once, in their order.
 std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds);

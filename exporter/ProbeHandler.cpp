@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <system_error>
 
 #include "exporter/Exposition.h"
@@ -135,22 +136,22 @@ HttpAnswer CProbeHandler::Sweep(const std::vector<KnownTarget>& targets, bool la
     endpoints.reserve(targets.size());
     for (const KnownTarget& t : targets)
         endpoints.push_back(t.endpoint);
-    std::vector<SweepResult> results(targets.size());
+    CProbeExposition exposition;
+    std::map<std::string, std::uint64_t> counts;
     try {
         CSweep sweep(options);
-        const bool finished = sweep.Run(endpoints, [&](const SweepResult& r) { results[r.index] = r; });
+        const bool finished = sweep.Run(endpoints, [&](const SweepResult& r) {
+            exposition.Add(labelled ? &targets[r.index] : nullptr, r);
+            ++counts[StatusWord(r.status)];
+        });
         if (!finished)
             return ErrorAnswer(503, "the exporter is stopping");
     } catch (const std::system_error& e) {
         return Refuse(500, "error", std::string("the system gives no event loop: ") + e.what());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<ProbedServer> servers;
-    servers.reserve(targets.size());
-    for (size_t i = 0; i < targets.size(); ++i) {
-        servers.push_back({labelled ? &targets[i] : nullptr, &results[i]});
-        m_metrics.CountProbe(StatusWord(results[i].status));
-    }
+    for (const auto& [result, count] : counts)
+        m_metrics.CountProbe(result, count);
     m_metrics.ObserveProbeDuration(seconds);
-    return {200, kExpositionContentType, RenderProbe(servers, seconds)};
+    return {200, kExpositionContentType, exposition.Text(seconds)};
 }

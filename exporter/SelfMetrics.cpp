@@ -5,9 +5,9 @@
 CSelfMetrics::CSelfMetrics(std::string version, double startTime)
     : m_version(std::move(version)), m_startTime(startTime) {}
 
-void CSelfMetrics::CountProbe(const std::string& result) {
+void CSelfMetrics::CountProbe(const std::string& result, std::uint64_t count) {
     std::lock_guard<std::mutex> hold(m_lock);
-    ++m_probes[result];
+    m_probes[result] += count;
 }
 
 void CSelfMetrics::ObserveProbeDuration(double seconds) {

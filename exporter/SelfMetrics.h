@@ -13,7 +13,7 @@ public:
     CSelfMetrics(std::string version, double startTime);
 
     // result: a status word for a server probed, or why a request was refused ("forbidden", ...).
-    void CountProbe(const std::string& result);
+    void CountProbe(const std::string& result, std::uint64_t count = 1);
     void ObserveProbeDuration(double seconds);
     std::string Render() const;
 

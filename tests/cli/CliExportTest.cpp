@@ -46,8 +46,8 @@ TEST(CliExport, ServesUntilStoppedAndSaysWhenItCannotListen) {
                        dir.Path().string(), 0, 2s);
     });
     std::this_thread::sleep_for(1s);
-    const CliRun second =
-        RunCli({"export", "--listen", "127.21.4.10:9791", "--target", "127.21.4.1"}, {}, 10s, dir.Path().string());
+    const CliRun second = RunCli({"export", "--listen", "127.21.4.10:9791", "--target", "127.21.4.1"}, {},
+                                 10s, dir.Path().string());
     serving.join();
     EXPECT_EQ(second.status, 3) << second.err;
     EXPECT_NE(second.err.find("cannot listen on 127.21.4.10:9791"), std::string::npos) << second.err;
