@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Latin1Text.h"
 #include "sweep/StatusWord.h"
 
 namespace {
@@ -51,21 +52,18 @@ std::optional<long long> Digits(const std::string& text) {
 } // namespace
 
 std::string LabelValue(const std::string& latin1) {
+    const std::string text = Latin1ToUtf8(latin1);
     std::string out;
-    out.reserve(latin1.size());
-    for (unsigned char c : latin1) {
+    out.reserve(text.size());
+    for (char c : text) {
         if (c == '\\')
             out += "\\\\";
         else if (c == '"')
             out += "\\\"";
         else if (c == '\n')
             out += "\\n";
-        else if (c < 0x80)
-            out += static_cast<char>(c);
-        else {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
+        else
+            out += c;
     }
     return out;
 }
