@@ -147,6 +147,7 @@ void CProbeExposition::Add(const KnownTarget* target, const SweepResult& result)
 }
 
 std::string CProbeExposition::Text(double probeSeconds) const {
+    static_assert(kFamilyCount == kSampleFamilies);
     size_t size = 256;
     for (const std::string& samples : m_samples)
         size += samples.size() + 160;

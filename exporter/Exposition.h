@@ -41,7 +41,8 @@ public:
     std::string Text(double probeSeconds) const;
 
 private:
-    std::array<std::string, 8> m_samples; // one per family
+    static constexpr size_t kSampleFamilies = 8; // krl_up ... krl_server_info
+    std::array<std::string, kSampleFamilies> m_samples;
 };
 
 // The same for servers known at once, in their order.

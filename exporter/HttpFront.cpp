@@ -13,6 +13,8 @@ namespace {
 constexpr int kSpareThreads = 8;
 constexpr size_t kMaxBody = 4096;
 constexpr time_t kReadSeconds = 5;
+// An idle kept-alive connection holds a thread of the pool; scrapes come seconds apart anyway.
+constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteSeconds = 10;
 constexpr size_t kKeepAliveRequests = 100;
 
@@ -73,7 +75,7 @@ CHttpFront::CHttpFront(CProbeHandler& probes, CSelfMetrics& metrics, int concurr
     http.set_read_timeout(kReadSeconds);
     http.set_write_timeout(kWriteSeconds);
     http.set_keep_alive_max_count(kKeepAliveRequests);
-    http.set_keep_alive_timeout(kReadSeconds);
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
     http.set_payload_max_length(kMaxBody);
     // The library's default shares the port (SO_REUSEPORT) with any later listener on it, so a
     // second exporter started by mistake would take half the scrapes; reusing the address alone
