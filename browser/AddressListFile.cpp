@@ -1,5 +1,6 @@
 #include "browser/AddressListFile.h"
 
+#include "platform/core/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"
@@ -39,10 +40,10 @@ ListEditResult AddServer(const std::string& path, const std::string& address, co
     return {edit.done, edit.done ? DoneText(edit) : edit.reason};
 }
 
-ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries) {
+ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntry>& entries) {
     std::string done;
-    for (int entry : entries) {
-        const ListEdit edit = RemoveListEntry(path, entry);
+    for (const auto& [entry, address] : entries) {
+        const ListEdit edit = RemoveListEntry(path, entry, address);
         if (!edit.done) {
             std::string message = edit.reason;
             if (!done.empty())
@@ -51,5 +52,5 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<int>& en
         }
         done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);
     }
-    return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + path};
+    return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + PathText(path)};
 }

@@ -26,5 +26,11 @@ struct ListEditResult {
 // entry: -1 takes the lowest free one.
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
                          int entry = -1);
-// Removes the entries one after another; stops at the first that fails, saying which were removed.
-ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries);
+// An entry as the user saw it: its number and the address its row showed.
+struct SeenEntry {
+    int entry = -1;
+    std::string address;
+};
+// Removes the entries one after another, each only while it still gives the address seen; stops
+// at the first that fails, saying which were removed.
+ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntry>& entries);

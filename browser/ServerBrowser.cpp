@@ -10,6 +10,13 @@ namespace {
 constexpr size_t kResultsPerTurn = 64;
 constexpr const char* kPollingNote =
     "the main window is polling its list: rows can be checked again when it ends";
+
+bool SameEntries(const std::vector<BrowserRow>& a, const std::vector<BrowserRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BrowserRow& x, const BrowserRow& y) {
+        return x.entry == y.entry && x.address == y.address && x.description == y.description &&
+               x.hasEndpoint == y.hasEndpoint && x.error == y.error;
+    });
+}
 } // namespace
 
 SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
@@ -37,10 +44,27 @@ void ServerBrowser::Changed() {
 
 bool ServerBrowser::Reload() {
     const bool wasRefreshing = m_table.Refreshing();
+    const bool read = ReadRows();
+    if (read && wasRefreshing)
+        StartPass();
+    return read;
+}
+
+bool ServerBrowser::FollowFile() {
+    if (!m_bRowsFromFile || StampOf(m_strFile) == m_stamp)
+        return false;
+    Reload();
+    return true;
+}
+
+bool ServerBrowser::ReadRows() {
     EndRefresh();
+    m_bRowsFromFile = true;
+    // Stamped before the read: a change made while reading shows at the next look.
+    m_stamp = StampOf(m_strFile);
     ListRead read = ReadBrowserRows(m_strFile);
     if (!read.ok) {
-        SetRows({});
+        ShowRows({});
         m_strNote = read.error;
         Changed();
         return false;
@@ -55,13 +79,18 @@ bool ServerBrowser::Reload() {
             row = std::move(kept);
         }
     }
-    SetRows(std::move(read.rows));
-    if (wasRefreshing)
-        Refresh();
+    // The same list read again leaves the rows (and what the window has selected) alone.
+    if (!SameEntries(read.rows, m_table.Rows()))
+        ShowRows(std::move(read.rows));
     return true;
 }
 
 void ServerBrowser::SetRows(std::vector<BrowserRow> rows) {
+    m_bRowsFromFile = false;
+    ShowRows(std::move(rows));
+}
+
+void ServerBrowser::ShowRows(std::vector<BrowserRow> rows) {
     EndRefresh();
     if (m_pListener)
         m_pListener->RowsAboutToReset();
@@ -83,6 +112,13 @@ void ServerBrowser::EndRefresh() {
 }
 
 void ServerBrowser::Refresh() {
+    // The rows are the file's as it is now, not as it was at the last read.
+    if (m_bRowsFromFile && !ReadRows())
+        return;
+    StartPass();
+}
+
+void ServerBrowser::StartPass() {
     EndRefresh();
     m_strNote.clear();
     std::vector<Endpoint> targets = m_table.BeginRefresh();
@@ -167,17 +203,26 @@ ListEditResult ServerBrowser::Add(const std::string& address, const std::string&
     return result;
 }
 
-ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
-    if (!CommandsEnabled())
-        return {false, "the list cannot be edited during a polling run"};
-    std::vector<int> entries;
+std::vector<SeenEntry> ServerBrowser::SeenEntries(const std::vector<size_t>& rows) const {
+    std::vector<SeenEntry> entries;
     for (size_t row : rows)
         if (row < m_table.Size() && m_table.Rows()[row].entry >= 0)
-            entries.push_back(m_table.Rows()[row].entry);
+            entries.push_back({m_table.Rows()[row].entry, m_table.Rows()[row].address});
+    return entries;
+}
+
+ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
+    return RemoveEntries(SeenEntries(rows));
+}
+
+ListEditResult ServerBrowser::RemoveEntries(const std::vector<SeenEntry>& entries) {
+    if (!CommandsEnabled())
+        return {false, "the list cannot be edited during a polling run"};
     if (entries.empty())
         return {false, "no entry is selected"};
     ListEditResult result = RemoveServers(m_strFile, entries);
-    // Whatever was removed before a failure is gone from the file: show what it holds now.
+    // Whatever was removed before a failure is gone from the file, and an entry that changed
+    // since it was read shows what it holds now.
     AfterEdit({true, result.message}, false);
     return result;
 }

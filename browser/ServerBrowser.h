@@ -13,6 +13,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserRefresh.h"
 #include "browser/BrowserTable.h"
+#include "platform/core/FileStamp.h"
 
 class ServerBrowser {
 public:
@@ -36,10 +37,14 @@ public:
     // Reads the rows from the address file again, keeping the last results of rows whose entry
     // and address stay; false (and the reason on the status line) when the file cannot be read.
     bool Reload();
-    // Rows given directly, in place of the file's.
+    // Reads the rows again when the file changed on disk since they were read (a look at its
+    // stamp, cheap enough for a timer); true when it did.
+    bool FollowFile();
+    // Rows given directly, in place of the file's, until the next Reload.
     void SetRows(std::vector<BrowserRow> rows);
 
-    // Queries every row at once; a refresh still running is ended first.
+    // Reads the file's rows again (unless they were given directly), then queries every row at
+    // once; a refresh still running is ended first.
     void Refresh();
     void StopRefresh();
     // Puts the results that wait into their rows, a bounded number at a time: the rest come at
@@ -54,13 +59,20 @@ public:
     bool CommandsEnabled() const { return !m_host.PollingRun(); }
     bool UseRow(size_t row);
     ListEditResult Add(const std::string& address, const std::string& description);
+    // The entries of the given rows as they show now, for a question to the user.
+    std::vector<SeenEntry> SeenEntries(const std::vector<size_t>& rows) const;
     // The entries of the given rows, after the window has asked for confirmation.
     ListEditResult Remove(const std::vector<size_t>& rows);
+    // The entries the user confirmed, each only while it still gives the address the user saw.
+    ListEditResult RemoveEntries(const std::vector<SeenEntry>& entries);
 
     void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
     bool AlertWhenUp() const { return m_bAlertWhenUp; }
 
 private:
+    bool ReadRows();
+    void ShowRows(std::vector<BrowserRow> rows);
+    void StartPass();
     void EndRefresh();
     void AfterEdit(const ListEditResult& result, bool refresh);
     void Changed();
@@ -75,6 +87,8 @@ private:
     bool m_bPassOver = false;          // the worker's pass has ended
     std::string m_strNote; // the last edit or read message; the status line until the next refresh
     bool m_bAlertWhenUp = false;
+    bool m_bRowsFromFile = false; // false while the rows are ones given directly
+    FileStamp m_stamp;            // the file's, when its rows were read
 };
 
 // The engine's options for a refresh with the given Settings query timeout.

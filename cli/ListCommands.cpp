@@ -129,7 +129,7 @@ std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file
         error = "no address file opens (looked for " + AddressFilePlaces() + ")";
     else if (ReadAddressFile(*path, bytes, error))
         return path;
-    err << "pitlark-cli: " << PlainText(error) << "\n";
+    err << "pitlark-cli: " << error << "\n";
     return std::nullopt;
 }
 
@@ -159,12 +159,12 @@ int AddCommand(const std::optional<std::string>& file, std::optional<int> entry,
     return Report(AddListEntry(*ChooseAddressFile(file, true), address, description, entry), out, err);
 }
 
-int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err) {
+int RemoveCommand(const std::optional<std::string>& file, int entry, const std::optional<std::string>& seen,
+                  std::ostream& out, std::ostream& err) {
     const std::optional<std::string> path = ChooseAddressFile(file, false);
     if (!path) {
-        err << "pitlark-cli: " << PlainText("no address file opens (looked for " + AddressFilePlaces() + ")")
-            << "\n";
+        err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
         return 2;
     }
-    return Report(RemoveListEntry(*path, entry), out, err);
+    return Report(RemoveListEntry(*path, entry, seen), out, err);
 }

@@ -14,4 +14,6 @@ std::string ExplanationTable(const nlohmann::ordered_json& explanation);
 int ListCommand(const std::optional<std::string>& file, bool json, std::ostream& out, std::ostream& err);
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
                const std::string& description, std::ostream& out, std::ostream& err);
-int RemoveCommand(const std::optional<std::string>& file, int entry, std::ostream& out, std::ostream& err);
+// seen: remove only while the entry still gives this address.
+int RemoveCommand(const std::optional<std::string>& file, int entry, const std::optional<std::string>& seen,
+                  std::ostream& out, std::ostream& err);

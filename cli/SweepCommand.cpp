@@ -129,7 +129,7 @@ bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& s
         return false;
     servers = ServersFromFile(bytes);
     if (servers.empty())
-        return error = "no servers: " + *path + " lists no entry", false;
+        return error = "no servers: " + PathText(*path) + " lists no entry", false;
     return true;
 }
 } // namespace
@@ -138,7 +138,7 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
     std::vector<Server> servers;
     std::string error;
     if (!LoadServers(c, in, servers, error)) {
-        err << "pitlark-cli: " << PlainText(error) << "\n";
+        err << "pitlark-cli: " << error << "\n";
         return 2;
     }
     // The engine sees only the servers it can query; the others are reported without it.
@@ -181,7 +181,8 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
                 writer.Add(serverOf[r.index], ResultObject(servers[serverOf[r.index]], &r));
             });
             writer.EndPass();
-            if (!finished)
+            // Output that cannot be written ends the run: the caller says so and exits 3.
+            if (!finished || out.bad() || err.bad())
                 break;
             ++completed;
             lastUp = writer.Up() > 0;

@@ -24,5 +24,6 @@ struct SweepCommand {
     bool progress = false;                 // a progress line on err (a terminal)
 };
 
-// The exit status: 0 a server answered, 1 none did, 2 the input is wrong, 3 the system refuses.
+// The exit status: 0 a server answered, 1 none did, 2 the input is wrong, 3 the system refuses
+// (the caller makes it 3 too where the output could not be written).
 int RunSweepCommand(const SweepCommand& command, std::istream& in, std::ostream& out, std::ostream& err);

@@ -6,12 +6,17 @@
 #include "cli/ExportCommand.h"
 #include "cli/ListCommands.h"
 #include "cli/SweepCommand.h"
+#include "platform/core/Latin1Text.h"
+#include "platform/os/StandardStreams.h"
 #include "platform/os/Terminal.h"
 
 namespace {
-// The option library's own messages may span lines; a script reads one.
+constexpr int kSystemFailed = 3;
+constexpr size_t kShownLineLimit = 400;
+
+// The option library's own messages may span lines, and hold what was typed; a script reads one.
 std::string FirstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
+    return MessageText(text.substr(0, text.find('\n')), kShownLineLimit);
 }
 
 // A range check whose message names the range as a person writes it.
@@ -27,7 +32,7 @@ CLI::Validator Between(double low, double high, const std::string& text) {
                     return std::string();
             } catch (const std::exception&) {
             }
-            return "\"" + value + "\" is not " + text;
+            return "\"" + CutText(value) + "\" is not " + text; // the whole line is escaped when shown
         },
         text);
 }
@@ -56,7 +61,7 @@ void AddSweepOptions(CLI::App& sub, SweepCommand& c, bool& json, bool& jsonl, bo
 }
 } // namespace
 
-int main(int argc, char** argv) {
+static int RunCommand(int argc, char** argv) {
     CLI::App app{"Asks KRL game servers for their status, all at once, and keeps the address list.",
                  "pitlark-cli"};
     app.set_version_flag("--version", std::string("pitlark-cli ") + PITLARK_VERSION);
@@ -92,8 +97,10 @@ int main(int argc, char** argv) {
     add->add_option("DESCRIPTION", description, "what the list shows beside it")->required();
 
     int number = 0;
+    std::optional<std::string> seen;
     CLI::App* remove = app.add_subcommand("remove", "takes an entry's line out of the address file");
     remove->add_option("--file", file, "the address file");
+    remove->add_option("--address", seen, "only while the entry still gives this address");
     remove->add_option("N", number, "the entry number")
         ->required()
         ->check(Between(0, 19, "an entry number from 0 to 19"));
@@ -108,8 +115,8 @@ int main(int argc, char** argv) {
         for (const CLI::App* sub : app.get_subcommands({}))
             known = known || sub->get_name() == argv[1];
         if (!known) {
-            std::cerr << "pitlark-cli: unknown command \"" << argv[1]
-                      << "\" (query, poll, list, add, remove or export)\n";
+            std::cerr << "pitlark-cli: unknown command " << QuotedText(argv[1])
+                      << " (query, poll, list, add, remove or export)\n";
             return 2;
         }
     }
@@ -131,7 +138,7 @@ int main(int argc, char** argv) {
             continue;
         for (const std::string& arg : sub->remaining()) {
             if (arg.size() > 1 && arg[0] == '-') {
-                std::cerr << "pitlark-cli: unknown option " << arg << "\n";
+                std::cerr << "pitlark-cli: unknown option " << MessageText(arg) << "\n";
                 return 2;
             }
             sweep.addresses.push_back(arg);
@@ -144,7 +151,7 @@ int main(int argc, char** argv) {
     if (exporter->parsed())
         return RunExportCommand(exportCommand, std::cout, std::cerr);
     if (remove->parsed())
-        return RemoveCommand(file, number, std::cout, std::cerr);
+        return RemoveCommand(file, number, seen, std::cout, std::cerr);
     sweep.poll = poll->parsed();
     sweep.format = json    ? OutputFormat::Json
                    : jsonl ? OutputFormat::Jsonl
@@ -153,4 +160,14 @@ int main(int argc, char** argv) {
     // The command's one look at the terminal: a progress line only where a person watches.
     sweep.progress = StandardErrorIsTerminal();
     return RunSweepCommand(sweep, std::cin, std::cout, std::cerr);
+}
+
+int main(int argc, char** argv) {
+    CStandardStreams streams;
+    const int status = RunCommand(argc, argv);
+    const std::string failure = streams.Failure();
+    if (failure.empty())
+        return status;
+    std::cerr << "pitlark-cli: cannot write the output: " << failure << "\n" << std::flush;
+    return kSystemFailed;
 }

@@ -4,12 +4,15 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/Latin1Text.h"
+
 bool ParseTargetAddress(const std::string& text, Endpoint& endpoint, std::string& error) {
     AddressText parsed;
     if (!ParseAddressText(text, parsed, error))
         return false;
     if (parsed.kind == AddressText::Kind::HostName)
-        return error = "\"" + text + "\" is a name, not an address (a.b.c.d or [v6], with an optional :PORT)",
+        return error =
+                   QuotedText(text) + " is a name, not an address (a.b.c.d or [v6], with an optional :PORT)",
                false;
     endpoint = parsed.endpoint;
     return true;

@@ -2,33 +2,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <system_error>
 
 #include "exporter/Exposition.h"
+#include "platform/core/Latin1Text.h"
 #include "sweep/StatusWord.h"
 #include "sweep/Sweep.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kPlainText = "text/plain; charset=utf-8";
-
-// Request text in a reason: printable ASCII as it is, any other byte as \xHH, so that one line
-// stays one line whatever the request held.
-std::string Shown(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        out += hex;
-    }
-    return out;
-}
 
 // Holds one of the probe places while it lives; Taken() is false when all were taken.
 class CProbeSlot {
@@ -54,8 +38,8 @@ bool ProbeTimeout(std::chrono::milliseconds configured, const std::optional<std:
     const char* end = header->data() + header->size();
     const std::from_chars_result read = std::from_chars(header->data(), end, seconds);
     if (read.ec != std::errc() || read.ptr != end || !std::isfinite(seconds) || seconds <= 0)
-        return error = "X-Prometheus-Scrape-Timeout-Seconds \"" + Shown(*header) +
-                       "\" is not a number of seconds above 0",
+        return error = "X-Prometheus-Scrape-Timeout-Seconds " + QuotedText(*header) +
+                       " is not a number of seconds above 0",
                false;
     const double left = seconds > 0.5 ? seconds - 0.5 : seconds / 2;
     const double ms = std::max(1.0, std::floor(left * 1000.0));
@@ -90,14 +74,14 @@ HttpAnswer CProbeHandler::Probe(const ProbeRequest& request) {
     if (list == request.target.has_value())
         return Refuse(400, "bad-request", "give either target=ADDRESS or list=1");
     if (list && *request.list != "1")
-        return Refuse(400, "bad-request", "list=" + Shown(*request.list) + ": only list=1 is known");
+        return Refuse(400, "bad-request", "list=" + MessageText(*request.list) + ": only list=1 is known");
     KnownTarget wanted;
     if (!list) {
         std::string why;
         wanted.address = *request.target;
         if (!ParseTargetAddress(*request.target, wanted.endpoint, why))
             return Refuse(400, "bad-target",
-                          "target \"" + Shown(*request.target) + "\" is not an address: " + Shown(why));
+                          "target " + QuotedText(*request.target) + " is not an address: " + why);
     }
     const auto isWanted = [&](const KnownTarget& k) { return k.endpoint == wanted.endpoint; };
     std::vector<KnownTarget> known;
@@ -105,10 +89,10 @@ HttpAnswer CProbeHandler::Probe(const ProbeRequest& request) {
     // A given target needs no look at the list, so a list that does not read stops only the rest.
     const bool given = !list && std::any_of(m_given.begin(), m_given.end(), isWanted);
     if ((list || (!m_settings.allowAnyTarget && !given)) && !ReadKnownTargets(known, error))
-        return Refuse(500, "error", "the known targets do not read: " + Shown(error));
+        return Refuse(500, "error", "the known targets do not read: " + error);
     if (!list && !m_settings.allowAnyTarget && !given && std::none_of(known.begin(), known.end(), isWanted))
         return Refuse(403, "forbidden",
-                      "target " + Shown(*request.target) +
+                      "target " + MessageText(*request.target) +
                           " is not a known target (the address list, --target or --targets-file)");
     std::chrono::milliseconds timeout{};
     if (!ProbeTimeout(m_settings.timeout, request.scrapeTimeout, timeout, error))

@@ -13,6 +13,7 @@ packages=(
   openbox                          # a window manager on that display, as a desktop has one
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
+  strace                           # a kill at a chosen step of a write, in the list's tests
   xdg-utils                        # the desktop's opener, which Help starts
   dbus                             # a private session bus for the notification and install checks
   desktop-file-utils appstream lintian file   # checks of the installed files and the .deb

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/CFile.h"
+#include "platform/core/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileLocation.h"
 
@@ -29,7 +30,7 @@ std::optional<std::string> ChooseAddressFile(const std::optional<std::string>& g
 std::string AddressFilePlaces() {
     std::string text;
     for (const std::string& place : AddressFileCandidates())
-        text += (text.empty() ? "" : ", ") + place;
+        text += (text.empty() ? "" : ", ") + PathText(place);
     return text;
 }
 
@@ -40,7 +41,7 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
     CFile file;
     CFileException failure;
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary, &failure))
-        return error = "cannot open " + path + ": " + std::strerror(failure.m_lOsError), false;
+        return error = "cannot open " + PathText(path) + ": " + std::strerror(failure.m_lOsError), false;
     try {
         bytes.clear();
         char buffer[65536];
@@ -50,11 +51,11 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
                 break;
             bytes.append(buffer, n);
             if (bytes.size() > kLargestFile)
-                return error = path + " is larger than 1 MiB: not an address list", false;
+                return error = PathText(path) + " is larger than 1 MiB: not an address list", false;
         }
         file.Close();
     } catch (const CFileException& e) {
-        return error = "cannot read " + path + ": " + std::strerror(e.m_lOsError), false;
+        return error = "cannot read " + PathText(path) + ": " + std::strerror(e.m_lOsError), false;
     }
     return true;
 }

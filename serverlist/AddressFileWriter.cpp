@@ -1,14 +1,9 @@
 #include "serverlist/AddressFileWriter.h"
 
-#include <filesystem>
-#include <random>
-
-#include "platform/core/CFile.h"
+#include "platform/core/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 
 namespace {
-namespace fs = std::filesystem;
-
 constexpr int kKeyTail = 13; // the characters between a key and its address window
 
 AddressFileEdit Refuse(std::string error) {
@@ -45,10 +40,6 @@ bool HoldsKeyText(const std::string& text) {
         if (at + 5 < text.size() && text[at + 5] >= '0' && text[at + 5] <= '9')
             return true;
     return false;
-}
-
-std::string Quoted(const std::string& what) {
-    return "\"" + what + "\"";
 }
 
 AddressTextExplanation Explain(const std::string& bytes) {
@@ -91,7 +82,7 @@ std::string CheckAddressText(const std::string& address) {
     if (address.empty())
         return "the address is empty";
     if (address.size() > static_cast<size_t>(kAddressWindow))
-        return "the address " + Quoted(address) + " is " + std::to_string(address.size()) +
+        return "the address " + QuotedText(address) + " is " + std::to_string(address.size()) +
                " characters long; the window holds " + std::to_string(kAddressWindow);
     if (address[0] < '0' || address[0] > '9')
         return "the address must start with a digit, or the window does not list it";
@@ -239,43 +230,4 @@ AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
                       " further on would take its place");
     edit.ok = true;
     return edit;
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-    std::error_code ec;
-    fs::path target = path;
-    // Through a symbolic link, the file it names is replaced, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        target = fs::weakly_canonical(target, ec);
-        if (ec)
-            return error = "cannot follow " + path + ": " + ec.message(), false;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::random_device random;
-    const fs::path temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(random()));
-    const bool existed = fs::exists(target, ec);
-    try {
-        CFile file;
-        CFileException failure;
-        if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &failure))
-            throw failure;
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Flush();
-        file.Close();
-    } catch (const CFileException& e) {
-        fs::remove(temp, ec);
-        char text[512];
-        e.GetErrorMessage(text, sizeof text);
-        error = std::string("cannot write the file beside ") + target.string() + ": " + text;
-        return false;
-    }
-    if (existed)
-        fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot replace " + target.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The one writer of the address file: adds and removes entry lines in the exact layout the reader
 // takes them from, keeps every other byte, and replaces the file atomically.
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/core/CString.h"
@@ -34,7 +36,16 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
 // or when taking the line out would change what the reader makes of another entry.
 AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry);
 
-// Replaces path with bytes: a temporary file in the same folder, flushed to disk, renamed over the
-// old one, which keeps its permissions. On any failure the old file is left as it was and error
-// names what failed.
+// The longest an edit waits for another editor of the same folder to finish.
+inline constexpr std::chrono::milliseconds kEditLockWait{3000};
+
+// One edit of the file at path, whole: the folder's lock is taken (waiting at most kEditLockWait),
+// a copy an earlier editor left behind is removed, the file's bytes (empty, exists false, when it
+// is missing) go to edit, and what it gives back replaces the file before the lock goes. Refused,
+// with nothing changed, where the path is not a regular file, has more than one hard link, or its
+// owner cannot be kept. edit's own refusal comes back as it gave it; the others name the path.
+using BytesEdit = std::function<AddressFileEdit(const std::string& bytes, bool exists)>;
+AddressFileEdit EditFileLocked(const std::string& path, const BytesEdit& edit);
+
+// Replaces path with bytes, under the lock: as EditFileLocked with an edit that gives bytes.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);

@@ -3,7 +3,6 @@
 #include "platform/core/Latin1Text.h"
 #include "platform/socket/Winsock.h"
 #include "serverlist/AddressFile.h"
-#include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressFileWriter.h"
 
 namespace {
@@ -12,15 +11,21 @@ ListEdit Refused(ListEdit edit, std::string reason) {
     return edit;
 }
 
-// Writes the edited bytes, or says why the edit was refused.
-ListEdit Apply(ListEdit edit, const AddressFileEdit& change) {
-    edit.entry = change.entry;
-    edit.line = change.line;
+// The writer's refusal of the bytes, worded with the file it leaves alone.
+AddressFileEdit Unchanged(AddressFileEdit change, const std::string& path) {
     if (!change.ok)
-        return Refused(edit, PlainText(change.error) + "; " + edit.path + " is unchanged");
-    std::string error;
-    if (!WriteFileAtomically(edit.path, change.bytes, error))
-        return Refused(edit, error);
+        change.error += "; " + PathText(path) + " is unchanged";
+    return change;
+}
+
+// Runs the edit on the file under its lock and says how it went.
+ListEdit Apply(ListEdit edit, const BytesEdit& change) {
+    const AddressFileEdit done = EditFileLocked(edit.path, change);
+    if (done.entry >= 0)
+        edit.entry = done.entry;
+    edit.line = done.line;
+    if (!done.ok)
+        return Refused(edit, done.error);
     edit.done = true;
     return edit;
 }
@@ -31,6 +36,16 @@ bool WindowCannotQuery(const std::string& address) {
     return !address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
            (a == ws::INADDR_NONE || a == ws::INADDR_ANY);
 }
+
+// The address a person sees for entry n in the file's bytes; nothing when the window lists no entry n.
+std::optional<std::string> ListedAddress(const std::string& bytes, int n) {
+    const AddressTextExplanation all =
+        ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
+    const EntryExplanation& e = all.entries[static_cast<size_t>(n)];
+    if (e.verdict != EntryVerdict::Listed)
+        return std::nullopt;
+    return AddressFromEntry(e.entry).str();
+}
 } // namespace
 
 ListEdit AddListEntry(const std::string& path, const std::string& address, const std::string& text,
@@ -39,32 +54,48 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     edit.kind = ListEdit::Kind::Add;
     edit.path = path;
     edit.entry = entry.value_or(-1);
-    std::string bytes, error, description;
+    std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
         return Refused(edit, "the description " + error);
-    bool missing = false;
-    if (!ReadAddressFile(path, bytes, error, &missing) && !missing)
-        return Refused(edit, error);
     if (WindowCannotQuery(address))
-        return Refused(edit, PlainText("\"" + address + "\"") + " is not an IPv4 address the window can query");
-    return Apply(edit, AddAddressEntry(bytes, !missing, address, description, edit.entry));
+        return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query");
+    return Apply(edit, [&](const std::string& bytes, bool exists) {
+        return Unchanged(AddAddressEntry(bytes, exists, address, description, edit.entry), path);
+    });
 }
 
-ListEdit RemoveListEntry(const std::string& path, int entry) {
+ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional<std::string>& seen) {
     ListEdit edit;
     edit.kind = ListEdit::Kind::Remove;
     edit.path = path;
     edit.entry = entry;
-    std::string bytes, error;
-    if (!ReadAddressFile(path, bytes, error))
-        return Refused(edit, PlainText(error));
-    return Apply(edit, RemoveAddressEntry(bytes, entry));
+    bool changed = false;
+    edit = Apply(edit, [&](const std::string& bytes, bool exists) {
+        AddressFileEdit change;
+        if (!exists) {
+            change.error = PathText(path) + " does not exist; nothing changed";
+            return change;
+        }
+        if (seen && entry >= 0 && entry < kEntryKeyCount) {
+            const std::optional<std::string> now = ListedAddress(bytes, entry);
+            if (now != seen) {
+                change.error = "entry " + std::to_string(entry) + " changed since it was read (now " +
+                               (now ? MessageText(*now) : std::string("not in the list")) +
+                               "); nothing removed";
+                changed = true;
+                return change;
+            }
+        }
+        return Unchanged(RemoveAddressEntry(bytes, entry), path);
+    });
+    edit.changedSinceRead = changed;
+    return edit;
 }
 
 std::string DoneText(const ListEdit& edit) {
     if (edit.kind == ListEdit::Kind::Add)
-        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) + " of " +
-               edit.path;
+        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
+               " of " + PathText(edit.path);
     return "removed entry " + std::to_string(edit.entry) + " (line " + std::to_string(edit.line) + ") from " +
-           edit.path;
+           PathText(edit.path);
 }

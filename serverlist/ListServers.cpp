@@ -16,6 +16,28 @@ std::string Trimmed(const std::string& text) {
 }
 } // namespace
 
+bool NextInputLine(std::istream& in, std::string& line, std::string& error) {
+    line.clear();
+    std::streambuf* from = in.rdbuf();
+    if (!from || !in.good())
+        return false;
+    for (;;) {
+        const int c = from->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n')
+            return true;
+        if (line.size() == kLongestInputLine) {
+            error = "a line of standard input is longer than " + std::to_string(kLongestInputLine) + " bytes";
+            in.setstate(std::ios::failbit);
+            return false;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
                           std::vector<Server>& servers, std::string& error) {
     std::vector<std::string> texts;
@@ -24,11 +46,13 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
             texts.push_back(arg);
             continue;
         }
-        for (std::string line; std::getline(in, line);) {
+        for (std::string line; NextInputLine(in, line, error);) {
             line = Trimmed(line);
             if (!line.empty())
                 texts.push_back(line);
         }
+        if (!error.empty())
+            return false;
     }
     std::vector<AddressText> parsed(texts.size());
     std::vector<std::string> names;

@@ -17,6 +17,13 @@ struct Server {
     Endpoint endpoint;
 };
 
+// The longest line of addresses standard input may hold.
+constexpr size_t kLongestInputLine = 4096;
+
+// The next line of in, without its line feed; false at the end, or (with error set, the rest of
+// the line unread) at a line longer than kLongestInputLine, which is never held whole.
+bool NextInputLine(std::istream& in, std::string& line, std::string& error);
+
 // ADDRESS arguments, "-" reading one address a line from in. False with one line naming the first
 // that does not parse or resolve: then none is used.
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,

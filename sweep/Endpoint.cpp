@@ -7,6 +7,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 
+#include "platform/core/Latin1Text.h"
+
 namespace {
 bool ParsePort(const std::string& text, std::uint16_t& port) {
     if (text.empty() || text.size() > 5)
@@ -72,18 +74,18 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
     if (!text.empty() && text[0] == '[') {
         const size_t close = text.find(']');
         if (close == std::string::npos)
-            return error = "\"" + text + "\" has no closing \"]\"", false;
+            return error = QuotedText(text) + " has no closing \"]\"", false;
         host = text.substr(1, close - 1);
         if (close + 1 < text.size()) {
             if (text[close + 1] != ':')
-                return error = "\"" + text + "\": only \":PORT\" may follow \"]\"", false;
+                return error = QuotedText(text) + ": only \":PORT\" may follow \"]\"", false;
             port = text.substr(close + 2);
             if (port.empty())
-                return error = "\"" + text + "\" ends in \":\" without a port", false;
+                return error = QuotedText(text) + " ends in \":\" without a port", false;
         }
         in6_addr a{};
         if (inet_pton(AF_INET6, host.c_str(), &a) != 1)
-            return error = "\"" + host + "\" is not an IPv6 address", false;
+            return error = QuotedText(host) + " is not an IPv6 address", false;
         out.kind = AddressText::Kind::Ipv6;
         out.endpoint.ipv6 = true;
         std::memcpy(out.endpoint.bytes.data(), &a, 16);
@@ -91,28 +93,29 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
         const size_t colon = text.find(':');
         if (colon != std::string::npos) {
             if (text.find(':', colon + 1) != std::string::npos)
-                return error = "\"" + text + "\": an IPv6 address goes in brackets, as in [::1]:6971", false;
+                return error = QuotedText(text) + ": an IPv6 address goes in brackets, as in [::1]:6971",
+                       false;
             host = text.substr(0, colon);
             port = text.substr(colon + 1);
             if (port.empty())
-                return error = "\"" + text + "\" ends in \":\" without a port", false;
+                return error = QuotedText(text) + " ends in \":\" without a port", false;
         }
         if (host.empty())
             return error = "an address is empty", false;
         in_addr a{};
         if (LooksNumeric(host)) {
             if (inet_pton(AF_INET, host.c_str(), &a) != 1)
-                return error = "\"" + host + "\" is not a dotted IPv4 address", false;
+                return error = QuotedText(host) + " is not a dotted IPv4 address", false;
             out.kind = AddressText::Kind::Ipv4;
             std::memcpy(out.endpoint.bytes.data(), &a, 4);
         } else if (IsHostName(host)) {
             out.kind = AddressText::Kind::HostName;
         } else {
-            return error = "\"" + host + "\" is neither an IPv4 address nor a host name", false;
+            return error = QuotedText(host) + " is neither an IPv4 address nor a host name", false;
         }
     }
     if (!port.empty() && !ParsePort(port, out.port))
-        return error = "\"" + port + "\" in \"" + text + "\" is not a port from 1 to 65535", false;
+        return error = QuotedText(port) + " in " + QuotedText(text) + " is not a port from 1 to 65535", false;
     out.host = host;
     out.endpoint.port = out.port;
     return true;

@@ -64,7 +64,12 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
     });
 
     connect(&m_autoTimer, &QTimer::timeout, this, [this] { m_browser.Refresh(); });
-    connect(&m_commandTimer, &QTimer::timeout, this, [this] { ShowState(); });
+    connect(&m_commandTimer, &QTimer::timeout, this, [this] {
+        // The same look follows the file, so that the rows are the file's after any change to it.
+        if (isVisible())
+            m_browser.FollowFile();
+        ShowState();
+    });
     m_commandTimer.start(kCommandCheckMs);
 
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { m_browser.Refresh(); });
@@ -236,6 +241,8 @@ void BrowserWindowWidget::RemoveSelected() {
     const std::vector<size_t> rows = SelectedRows();
     if (rows.empty() || !m_browser.CommandsEnabled())
         return;
+    // Taken before the question: the rows may be read again while it is open.
+    const std::vector<SeenEntry> seen = m_browser.SeenEntries(rows);
     QString question;
     if (rows.size() == 1) {
         const BrowserRow& row = m_browser.Table().Rows()[rows.front()];
@@ -250,7 +257,7 @@ void BrowserWindowWidget::RemoveSelected() {
     }
     if (!m_asks.confirm(this, question))
         return;
-    const ListEditResult result = m_browser.Remove(rows);
+    const ListEditResult result = m_browser.RemoveEntries(seen);
     if (!result.ok)
         m_asks.error(this, ToQString(result.message));
 }

@@ -70,7 +70,7 @@ private:
     Asks m_asks;
     bool m_bColumnsFitted = false;
     QTimer m_autoTimer;
-    QTimer m_commandTimer; // follows the main window's polling run, which sends no notice of it
+    QTimer m_commandTimer; // follows the main window's polling run and the file, which send no notice
 
     QLineEdit* m_pFilter = nullptr;
     QPushButton* m_pRefresh = nullptr;

@@ -57,3 +57,13 @@ std::string PlainText(const std::string& bytes) {
     }
     return Latin1ToUtf8(escaped);
 }
+
+std::string CutText(const std::string& bytes, size_t limit) {
+    if (bytes.size() <= limit)
+        return bytes;
+    return bytes.substr(0, limit < 3 ? 0 : limit - 3) + "...";
+}
+
+std::string MessageText(const std::string& bytes, size_t limit) {
+    return PlainText(CutText(bytes, limit));
+}

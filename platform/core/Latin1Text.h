@@ -10,3 +10,19 @@ std::string Latin1ToUtf8(const std::string& bytes);
 bool Utf8ToLatin1(const std::string& text, std::string& bytes, std::string& error);
 // Latin-1 to UTF-8, with C0 controls, DEL and the C1 range written as \xHH.
 std::string PlainText(const std::string& bytes);
+
+// How much of an input a message quotes; a path may be longer, but is bounded too.
+inline constexpr size_t kQuotedInputLimit = 80;
+inline constexpr size_t kShownPathLimit = 4096;
+// The first limit characters of bytes, the last three of them "..." when bytes is longer.
+std::string CutText(const std::string& bytes, size_t limit = kQuotedInputLimit);
+// Every input or path a message holds goes through this: cut to limit characters, then PlainText.
+std::string MessageText(const std::string& bytes, size_t limit = kQuotedInputLimit);
+// An input as a message quotes it.
+inline std::string QuotedText(const std::string& input) {
+    return "\"" + MessageText(input) + "\"";
+}
+// A path as a message names it.
+inline std::string PathText(const std::string& path) {
+    return MessageText(path, kShownPathLimit);
+}

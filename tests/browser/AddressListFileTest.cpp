@@ -124,7 +124,7 @@ TEST_F(AddressListFileTest, RefusedAddsNameWhatIsWrongAndLeaveTheFileAsItWas) {
 TEST_F(AddressListFileTest, RemoveTakesOutTheEntriesAndRenumbersNothing) {
     Write(kTwoEntries);
     ASSERT_TRUE(AddServer(path, "127.0.0.6", "Third").ok);
-    const ListEditResult removed = RemoveServers(path, {0, 3});
+    const ListEditResult removed = RemoveServers(path, {{0, "127.0.0.5"}, {3, "127.0.0.8"}});
     ASSERT_TRUE(removed.ok) << removed.message;
     EXPECT_EQ(removed.message, "removed entry 0, entry 3 from " + path);
     const EntryStrings listed = Listed();
@@ -136,10 +136,11 @@ TEST_F(AddressListFileTest, RemoveTakesOutTheEntriesAndRenumbersNothing) {
 
 TEST_F(AddressListFileTest, ARemoveThatFailsSaysWhatWasRemovedBeforeIt) {
     Write(kTwoEntries);
-    const ListEditResult removed = RemoveServers(path, {3, 5});
+    const ListEditResult removed = RemoveServers(path, {{3, "127.0.0.8"}, {5, ""}});
     EXPECT_FALSE(removed.ok);
     EXPECT_EQ(removed.message,
-              "there is no entry 5 in the file; " + path + " is unchanged (removed before it: entry 3)");
+              "entry 5 changed since it was read (now not in the list); nothing removed (removed before it: "
+              "entry 3)");
     EXPECT_TRUE(Listed()[3].IsEmpty());
     EXPECT_FALSE(Listed()[0].IsEmpty());
 }

@@ -5,10 +5,12 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "browser/ServerBrowser.h"
 #include "browser/ServerUpAlert.h"
+#include "serverlist/AddressListEdit.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
 #include "tests/support/TempFolder.h"
@@ -49,6 +51,11 @@ private:
     std::condition_variable m_cv;
     bool m_bPosted = false;
 };
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 SimOptions Sim(const std::string& address, bool silent = false) {
     SimOptions o;
@@ -243,4 +250,31 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     refresh();
     EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
     SetServerUpAlert(nullptr);
+}
+
+TEST_F(ServerBrowserTest, ARowThatChangedOnDiskIsNotRemovedAndTheRowsAreTheFilesAfterARead) {
+    // Entry 1 replaced by another program after the browser read the list.
+    ASSERT_TRUE(RemoveListEntry(path, 1).done);
+    ASSERT_TRUE(AddListEntry(path, Address(99), "Replaced").done);
+    const std::string file = FileBytes(path);
+    ASSERT_EQ(browser->Table().Rows()[1].address, Address(2)) << "the row still shows what was read";
+    const ListEditResult stale = browser->Remove({1});
+    EXPECT_FALSE(stale.ok);
+    EXPECT_EQ(stale.message, "entry 1 changed since it was read (now " + Address(99) + "); nothing removed");
+    EXPECT_EQ(browser->Table().Rows()[1].address, Address(99)) << "the list is read again at once";
+    EXPECT_EQ(FileBytes(path), file);
+
+    // The file's changes reach the rows at the next look, and only then.
+    EXPECT_FALSE(browser->FollowFile());
+    ASSERT_TRUE(AddListEntry(path, Address(7), "Seventh").done);
+    EXPECT_TRUE(browser->FollowFile());
+    EXPECT_EQ(browser->Table().Size(), 4u);
+    EXPECT_FALSE(browser->FollowFile());
+    ASSERT_TRUE(RemoveListEntry(path, 0).done);
+    host.timeout = 100ms;
+    browser->Refresh();
+    ASSERT_EQ(browser->Table().Size(), 3u) << "a refresh reads the file first";
+    EXPECT_EQ(browser->Table().Rows()[0].entry, 1);
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 }

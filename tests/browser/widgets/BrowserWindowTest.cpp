@@ -20,6 +20,7 @@
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
 #include "browser/widgets/BrowserWindowWidget.h"
+#include "serverlist/AddressListEdit.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
 #include "tests/support/TempFolder.h"
@@ -308,4 +309,31 @@ TEST_F(BrowserWindowTest, AutoRefreshRepeatsAtItsPeriodUntilUntickedOrClosed) {
     QTest::mouseClick(box, Qt::LeftButton);
     window->close();
     EXPECT_FALSE(window->AutoRefreshTimer().isActive()) << "a closed window asks nobody";
+}
+
+TEST_F(BrowserWindowTest, RowsFollowTheFileAndARemoveNeverTakesAnEntryThatChanged) {
+    PresentAndWait();
+    // Another program replaces entry 1 while the question is open: Yes removes nothing.
+    QStringList errors;
+    window->Dialogs().error = [&](QWidget*, const QString& message) { errors << message; };
+    window->Dialogs().confirm = [&](QWidget*, const QString&) {
+        EXPECT_TRUE(RemoveListEntry(path, 1).done);
+        EXPECT_TRUE(AddListEntry(path, Address(9), "Replaced").done);
+        return true;
+    };
+    window->Table().selectRow(1);
+    QTest::mouseClick(Child<QPushButton>("remove"), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].toStdString(),
+              "entry 1 changed since it was read (now " + Address(9) + "); nothing removed");
+    EXPECT_EQ(Cell(1, BrowserColumn::Address).toStdString(), Address(9)) << "the list is read again";
+    EXPECT_EQ(window->Proxy().rowCount(), 4);
+
+    // A change on disk shows without a refresh, and F5 reads the file as it is too.
+    ASSERT_TRUE(AddListEntry(path, Address(10), "Later").done);
+    EXPECT_TRUE(WaitUntil([&] { return window->Proxy().rowCount() == 5; }));
+    ASSERT_TRUE(RemoveListEntry(path, 0).done);
+    QTest::keyClick(&window->Table(), Qt::Key_F5);
+    EXPECT_EQ(window->Proxy().rowCount(), 4);
+    EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "1,2,3,4");
 }
