@@ -110,13 +110,17 @@ int main(int argc, char** argv) {
     usleep(300000); // the stand-ins open their sockets
     const double idleMiB = ResidentMiB(exporter);
 
-    std::vector<double> scrape, query;
+    std::vector<double> scrape, query, sweep;
     size_t lastUp = 0;
     const auto Scrape = [&] {
         const Clock::time_point start = Clock::now();
         const auto r = client.Get("/probe?list=1");
         scrape.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         lastUp = r && r->status == 200 ? UpCount(r->body) : 0;
+        // What the exporter itself counts: the sweep, with the text written as servers finish.
+        const size_t at = r ? r->body.rfind("\nkrl_probe_duration_seconds ") : std::string::npos;
+        if (at != std::string::npos)
+            sweep.push_back(std::atof(r->body.c_str() + at + 28));
     };
     const auto Query = [&] {
         const Clock::time_point start = Clock::now();
@@ -147,9 +151,10 @@ int main(int argc, char** argv) {
     std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", options.repetitions,
                 options.timeout);
     PrintRepeatedRatio("export-4096", scrape, query);
-    std::printf("%-24s scrape %8.2f ms  query %8.2f ms  servers up in the last scrape: %zu of %d  goal: at "
-                "most 1.1x\n",
-                "4096 answering", Median(scrape) * 1e3, Median(query) * 1e3, lastUp, kServers);
+    std::printf(
+        "%-24s scrape %8.2f ms (the exporter's sweep %.2f ms)  query %8.2f ms  servers up in the last "
+        "scrape: %zu of %d  goal: at most 1.1x\n",
+        "4096 answering", Median(scrape) * 1e3, Median(sweep) * 1e3, Median(query) * 1e3, lastUp, kServers);
     std::printf("%-24s exporter idle %.1f MiB resident, %.1f MiB after the scrapes\n", "memory", idleMiB,
                 afterMiB);
     return 0;

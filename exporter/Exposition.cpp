@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/Latin1Text.h"
 #include "sweep/StatusWord.h"
@@ -74,12 +73,11 @@ std::string SampleValue(double value) {
     if (std::isinf(value))
         return value > 0 ? "+Inf" : "-Inf";
     char text[40];
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    // The shortest text that reads back as the same number.
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    // Whole numbers as integers, others in the shortest text that reads back as the same number.
+    const std::to_chars_result end =
+        value == std::floor(value) && std::fabs(value) < 1e15
+            ? std::to_chars(text, text + sizeof text, static_cast<long long>(value))
+            : std::to_chars(text, text + sizeof text, value);
     return std::string(text, end.ptr);
 }
 
@@ -167,8 +165,15 @@ std::string CProbeExposition::Text(double probeSeconds) const {
     return out;
 }
 
+CProbeExposition::CProbeExposition(size_t servers) {
+    // About what one answering server writes in each family, so that the text grows once.
+    constexpr size_t kBytesPerSample[kFamilyCount] = {40, 60, 60, 50, 40, 45, 50, 140};
+    for (int family = 0; family < kFamilyCount; ++family)
+        m_samples[family].reserve(servers * kBytesPerSample[family]);
+}
+
 std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds) {
-    CProbeExposition exposition;
+    CProbeExposition exposition(servers.size());
     for (const ProbedServer& s : servers)
         exposition.Add(s.target, *s.result);
     return exposition.Text(probeSeconds);

@@ -36,6 +36,8 @@ std::optional<long long> TimeLeftSeconds(const SweepResult& result);
 // the families krl_up ... krl_server_info, one sample per server, then krl_probe_duration_seconds.
 class CProbeExposition {
 public:
+    // servers: how many are expected, to size the text for them.
+    explicit CProbeExposition(size_t servers);
     // target gives the address labels; none when null (a probe of one target).
     void Add(const KnownTarget* target, const SweepResult& result);
     std::string Text(double probeSeconds) const;

@@ -120,7 +120,7 @@ HttpAnswer CProbeHandler::Sweep(const std::vector<KnownTarget>& targets, bool la
     endpoints.reserve(targets.size());
     for (const KnownTarget& t : targets)
         endpoints.push_back(t.endpoint);
-    CProbeExposition exposition;
+    CProbeExposition exposition(targets.size());
     std::map<std::string, std::uint64_t> counts;
     try {
         CSweep sweep(options);
