@@ -157,17 +157,20 @@ TEST_F(ProbeHandler, ProbesBeyondTheConcurrencyAreAnswered503) {
     one.timeout = 3s;
     one.concurrency = 1;
     CProbeHandler handler(one, {Target("127.21.0.21")}, nullptr, m_metrics);
-    HttpAnswer first;
-    std::thread running([&] { first = handler.Probe(ForTarget("127.21.0.21")); });
-    // The stand-in counts a query once it has answered it, so wait for the send to be in flight.
-    std::this_thread::sleep_for(200ms);
-    const HttpAnswer second = handler.Probe(ForTarget("127.21.0.21"));
-    running.join();
-    EXPECT_EQ(second.status, 503) << second.body;
-    EXPECT_NE(second.body.find("at most 1"), std::string::npos) << second.body;
-    EXPECT_EQ(first.status, 200) << first.body;
-    EXPECT_NE(first.body.find("\nkrl_up 1\n"), std::string::npos) << first.body;
+    // Two at once: whichever takes the one place waits 800 ms for its reply, the other is refused.
+    HttpAnswer answers[2];
+    std::thread first([&] { answers[0] = handler.Probe(ForTarget("127.21.0.21")); });
+    std::thread second([&] { answers[1] = handler.Probe(ForTarget("127.21.0.21")); });
+    first.join();
+    second.join();
+    const HttpAnswer& done = answers[0].status == 200 ? answers[0] : answers[1];
+    const HttpAnswer& refused = answers[0].status == 200 ? answers[1] : answers[0];
+    EXPECT_EQ(done.status, 200) << done.body;
+    EXPECT_NE(done.body.find("\nkrl_up 1\n"), std::string::npos) << done.body;
+    EXPECT_EQ(refused.status, 503) << refused.body;
+    EXPECT_NE(refused.body.find("at most 1 (--concurrency)"), std::string::npos) << refused.body;
     EXPECT_EQ(handler.Probe(ForTarget("127.21.0.21")).status, 200) << "the place is free again";
+    EXPECT_NE(m_metrics.Render().find("{result=\"busy\"} 1\n"), std::string::npos);
 }
 
 TEST_F(ProbeHandler, AScrapeTimeoutShorterThanTheTimeoutBoundsTheQuery) {
@@ -181,7 +184,8 @@ TEST_F(ProbeHandler, AScrapeTimeoutShorterThanTheTimeoutBoundsTheQuery) {
     HttpAnswer a = handler.Probe({"127.21.0.31", std::nullopt, "1.2"});
     EXPECT_LT(Clock::now() - start, 1200ms);
     EXPECT_NE(a.body.find("\nkrl_up 0\n"), std::string::npos) << a.body;
-    a = handler.Probe({"127.21.0.31", std::nullopt, "2.5"});
+    // The stand-in answers one query at a time, so this one's reply comes about 1.7 s after it.
+    a = handler.Probe({"127.21.0.31", std::nullopt, "3.5"});
     EXPECT_NE(a.body.find("\nkrl_up 1\n"), std::string::npos) << a.body;
 }
 
