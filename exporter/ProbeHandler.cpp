@@ -89,7 +89,7 @@ HttpAnswer CProbeHandler::Probe(const ProbeRequest& request) {
     // A given target needs no look at the list, so a list that does not read stops only the rest.
     const bool given = !list && std::any_of(m_given.begin(), m_given.end(), isWanted);
     if ((list || (!m_settings.allowAnyTarget && !given)) && !ReadKnownTargets(known, error))
-        return Refuse(500, "error", "the known targets do not read: " + error);
+        return Refuse(500, "failed", "the known targets do not read: " + error);
     if (!list && !m_settings.allowAnyTarget && !given && std::none_of(known.begin(), known.end(), isWanted))
         return Refuse(403, "forbidden",
                       "target " + MessageText(*request.target) +
@@ -131,7 +131,7 @@ HttpAnswer CProbeHandler::Sweep(const std::vector<KnownTarget>& targets, bool la
         if (!finished)
             return ErrorAnswer(503, "the exporter is stopping");
     } catch (const std::system_error& e) {
-        return Refuse(500, "error", std::string("the system gives no event loop: ") + e.what());
+        return Refuse(500, "failed", std::string("the system gives no event loop: ") + e.what());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (const auto& [result, count] : counts)

@@ -12,7 +12,8 @@ public:
     // startTime: seconds since the epoch.
     CSelfMetrics(std::string version, double startTime);
 
-    // result: a status word for a server probed, or why a request was refused ("forbidden", ...).
+    // result: a status word for a server probed, or why a request was refused ("forbidden", "bad-target",
+    // "bad-request", "busy", "failed").
     void CountProbe(const std::string& result, std::uint64_t count = 1);
     void ObserveProbeDuration(double seconds);
     std::string Render() const;
