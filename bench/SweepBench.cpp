@@ -4,6 +4,8 @@
 //   20 silent servers, no retries: against the timeout itself (goal: within 1.05x)
 //   20 refused ports: the time until all are reported (goal: under 10 ms)
 //   4,096 answering servers: against the bare loop (goal: within 1.5x)
+//   65,536 answering servers: peak memory of --json against --jsonl (goal: at most 1.2x), and of
+//     every format per server (goal: under 1 KiB), beside the bare loop's
 // Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
 #include <algorithm>
 #include <arpa/inet.h>
@@ -112,6 +114,50 @@ void Report(const char* name, const char* slug, const Series& ours, const Series
                 *std::max_element(ratios.begin(), ratios.end()), Median(ours.peak), Median(bare.peak),
                 Median(ours.peak) / Median(bare.peak), goal);
 }
+// The output formats' peak memory over 65,536 answering servers: four stand-ins of 16,384
+// addresses each, since one process may not hold 65,536 sockets.
+void ReportFormatsAt65536(int repetitions, const std::string& timeoutText, const std::vector<std::string>& bare) {
+    std::vector<pid_t> sims;
+    for (int quarter = 0; quarter < 4; ++quarter)
+        sims.push_back(StartSim({"--range", "127.14." + std::to_string(quarter * 64) + ".0/18"}));
+    usleep(1500000); // 65,536 sockets to open
+    const std::string input = Addresses("127.14.", 65536, 0);
+    const char* formats[] = {"--json", "--jsonl", "--csv", "--format", nullptr};
+    std::vector<std::vector<double>> peaks(5);
+    for (int r = 0; r < repetitions; ++r) {
+        for (size_t f = 0; f < 5; ++f) {
+            std::vector<std::string> argv = {PITLARK_CLI, "query", "--timeout", timeoutText, "--retries", "1"};
+            if (formats[f])
+                argv.push_back(formats[f]);
+            if (formats[f] && std::string(formats[f]) == "--format")
+                argv.push_back("{address} {status} {players}");
+            argv.push_back("-");
+            const Outcome o = Run(argv, input);
+            if (o.status != 0)
+                std::printf("65536 answering %s: pitlark-cli exit status %d\n", formats[f] ? formats[f] : "table",
+                            o.status);
+            peaks[f].push_back(o.peakMiB);
+        }
+    }
+    Series bareRuns;
+    bareRuns.Add(Run(bare, input));
+    for (pid_t pid : sims)
+        kill(pid, SIGTERM);
+    for (pid_t pid : sims)
+        waitpid(pid, nullptr, 0);
+    std::vector<double> ratios;
+    for (int r = 0; r < repetitions; ++r)
+        ratios.push_back(peaks[0][static_cast<size_t>(r)] / peaks[1][static_cast<size_t>(r)]);
+    std::printf("ratio sweep-65536-json-memory: %.2fx (spread %.2f-%.2fx, --json %.1f MiB, --jsonl %.1f MiB)  "
+                "goal: at most 1.2x\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), Median(peaks[0]), Median(peaks[1]));
+    const char* names[] = {"--json", "--jsonl", "--csv", "--format", "table"};
+    std::printf("%-24s peak per server:", "65536 answering");
+    for (size_t f = 0; f < 5; ++f)
+        std::printf(" %s %.0f B", names[f], Median(peaks[f]) * 1024 * 1024 / 65536);
+    std::printf("; bare loop %.1f MiB in all  goal: each under 1 KiB\n", Median(bareRuns.peak));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,5 +218,6 @@ int main(int argc, char** argv) {
     Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");
     std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
+    ReportFormatsAt65536(repetitions, timeoutText, bare);
     return 0;
 }

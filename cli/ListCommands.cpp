@@ -93,14 +93,17 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
     return out;
 }
 
-std::string ExplanationTable(const json& x) {
-    std::string text =
-        "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) + " bytes, ";
-    text += x["layout"] == "index"
-                ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
-                      ": descriptions 109 characters after the address)\n"
-                : "short layout (no \"index\": descriptions 36 characters after the address)\n";
-    text += "ENTRY LINE  ADDRESS            DESCRIPTION           WHY\n";
+std::string ExplanationTable(const json& x, bool header) {
+    std::string text;
+    if (header) {
+        text = "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) +
+               " bytes, ";
+        text += x["layout"] == "index"
+                    ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
+                          ": descriptions 109 characters after the address)\n"
+                    : "short layout (no \"index\": descriptions 36 characters after the address)\n";
+        text += "ENTRY LINE  ADDRESS            DESCRIPTION           WHY\n";
+    }
     for (const json& e : x["entries"]) {
         char head[16];
         std::snprintf(head, sizeof head, "%-5d %-5s ", e["entry"].get<int>(),
@@ -144,13 +147,38 @@ int Report(const ListEdit& edit, std::ostream& out, std::ostream& err) {
 }
 } // namespace
 
-int ListCommand(const std::optional<std::string>& file, bool asJson, std::ostream& out, std::ostream& err) {
+RecordShape ListEntryShape() {
+    RecordShape shape;
+    shape.keys = {"entry", "listed", "line", "address", "description", "reason"};
+    shape.statuses = {"listed", "unlisted"};
+    shape.statusOf = [](const json& e) { return e["listed"].get<bool>() ? "listed" : "unlisted"; };
+    return shape;
+}
+
+int ListCommand(const std::optional<std::string>& file, const OutputRequest& output, std::ostream& out,
+                std::ostream& err) {
+    const RecordShape shape = ListEntryShape();
+    OutputPlan plan;
+    std::string error;
+    if (!PlanOutput(output, shape, false, plan, error)) {
+        err << "pitlark-cli: " << PlainText(error) << "\n";
+        return 2;
+    }
     std::string bytes;
     const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
     if (!path)
         return 2;
-    const json explanation = ExplainAddressFile(*path, bytes);
-    out << (asJson ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation));
+    json explanation = ExplainAddressFile(*path, bytes);
+    json entries = json::array();
+    for (json& e : Arranged(plan, shape, explanation["entries"].get<std::vector<json>>()))
+        entries.push_back(std::move(e));
+    explanation["entries"] = std::move(entries);
+    if (plan.format == OutputFormat::Template) {
+        for (const json& e : explanation["entries"])
+            out << RenderLine(plan.line, e) << "\n";
+        return 0;
+    }
+    out << (output.json ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation, plan.header));
     return 0;
 }
 

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <system_error>
 
-#include "serverlist/AddressFileAccess.h"
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"
+#include "platform/os/WallClock.h"
+#include "serverlist/AddressFileAccess.h"
 #include "sweep/Sweep.h"
 
 namespace {
@@ -19,103 +20,49 @@ std::chrono::milliseconds Millis(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
 }
 
-// Writes results as they come, in the chosen format; --json keeps a pass's objects for its array.
-class CResultWriter {
+// The pass's tally, and the progress line on a terminal.
+class CPassProgress {
 public:
-    CResultWriter(const SweepCommand& c, size_t count, std::ostream& out, std::ostream& err)
-        : m_command(c), m_count(count), m_out(out), m_err(err) {
-        if (c.quiet)
-            return;
-        if (c.format == OutputFormat::Table)
-            m_out << TableHeader() << "\n" << std::flush;
-        if (c.format == OutputFormat::Csv)
-            m_out << CsvHeader() << "\n" << std::flush;
-    }
+    CPassProgress(bool show, size_t count, std::ostream& err) : m_show(show), m_count(count), m_err(err) {}
 
-    void BeginPass() {
-        m_pass.assign(m_count, json());
+    void Begin() {
         m_done = m_up = 0;
         m_started = Clock::now();
     }
-
-    void Add(size_t index, json object) {
-        ++m_done;
-        if (ObjectIsUp(object))
-            ++m_up;
-        if (m_command.quiet)
-            return;
-        ClearProgress();
-        switch (m_command.format) {
-        case OutputFormat::Json:
-            m_pass[index] = std::move(object);
-            break;
-        case OutputFormat::Jsonl:
-            m_out << JsonText(object) << "\n" << std::flush;
-            break;
-        case OutputFormat::Csv:
-            m_out << CsvRow(object) << "\n" << std::flush;
-            break;
-        case OutputFormat::Table:
-            m_out << TableRow(object) << "\n" << std::flush;
-            break;
-        }
-        ShowProgress();
-    }
-
-    // --quiet writes nothing: only the count matters.
     void Count(bool up) {
         ++m_done;
-        if (up)
-            ++m_up;
+        m_up += up;
     }
-
-    // A pass cut short writes what it has.
-    void EndPass() {
-        ClearProgress();
-        if (m_command.quiet || m_command.format != OutputFormat::Json)
+    void Show() {
+        const Clock::time_point now = Clock::now();
+        if (!m_show || now - m_started < kProgressAfter || now - m_lastShown < kProgressEvery)
             return;
-        json array = json::array();
-        for (json& o : m_pass)
-            if (!o.is_null())
-                array.push_back(std::move(o));
-        m_out << JsonText(array, 2) << "\n" << std::flush;
+        m_lastShown = now;
+        m_err << "\r" << m_done << "/" << m_count << " servers done, " << m_up << " up" << std::flush;
+        m_shown = true;
     }
-
+    void Clear() {
+        if (!m_shown)
+            return;
+        m_err << "\r\033[K" << std::flush;
+        m_shown = false;
+    }
     size_t Up() const { return m_up; }
 
 private:
-    void ShowProgress() {
-        if (!m_command.progress)
-            return;
-        const Clock::time_point now = Clock::now();
-        if (now - m_started < kProgressAfter || now - m_lastProgress < kProgressEvery)
-            return;
-        m_lastProgress = now;
-        m_err << "\r" << m_done << "/" << m_count << " servers done, " << m_up << " up" << std::flush;
-        m_progressShown = true;
-    }
-    void ClearProgress() {
-        if (!m_progressShown)
-            return;
-        m_err << "\r\033[K" << std::flush;
-        m_progressShown = false;
-    }
-
-    const SweepCommand& m_command;
+    bool m_show;
     size_t m_count;
-    std::ostream& m_out;
     std::ostream& m_err;
-    std::vector<json> m_pass;
     size_t m_done = 0, m_up = 0;
-    Clock::time_point m_started{}, m_lastProgress{};
-    bool m_progressShown = false;
+    Clock::time_point m_started{}, m_lastShown{};
+    bool m_shown = false;
 };
 
 bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& servers, std::string& error) {
     if (!c.addresses.empty()) {
         if (c.file)
             return error = "give ADDRESS or --file, not both", false;
-        if (!ServersFromArguments(c.addresses, in, servers, error))
+        if (!ServersFromArguments(c.addresses, in, Millis(c.timeoutSeconds), servers, error))
             return false;
         if (servers.empty())
             return error = "no servers: standard input gave no address", false;
@@ -135,9 +82,12 @@ bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& s
 } // namespace
 
 int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
+    const bool withPasses = c.poll || c.watchSeconds.has_value();
+    const RecordShape shape = ResultShape(withPasses);
+    OutputPlan plan;
     std::vector<Server> servers;
     std::string error;
-    if (!LoadServers(c, in, servers, error)) {
+    if (!PlanOutput(c.output, shape, c.terminal, plan, error) || !LoadServers(c, in, servers, error)) {
         err << "pitlark-cli: " << error << "\n";
         return 2;
     }
@@ -161,7 +111,10 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
 
     try {
         CSweep sweep(options);
-        CResultWriter writer(c, servers.size(), out, err);
+        CRecordWriter writer(plan, shape, out);
+        CPassProgress progress(c.progress, servers.size(), err);
+        if (!c.quiet)
+            writer.Header();
         const int passes = c.poll ? c.passes : 1;
         const auto interval =
             Millis(c.poll ? c.intervalSeconds.value_or(c.timeoutSeconds) : c.watchSeconds.value_or(0));
@@ -169,23 +122,42 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
         bool lastUp = false, refused = false;
         std::string refusal;
         for (int pass = 1; c.watchSeconds || pass <= passes; ++pass) {
-            writer.BeginPass();
+            progress.Begin();
+            const auto add = [&](size_t index, const SweepResult* r) {
+                progress.Count(r && r->status == SweepStatus::Up);
+                if (c.quiet)
+                    return;
+                progress.Clear();
+                json record = ResultObject(servers[index], r);
+                if (withPasses) {
+                    record["pass"] = pass;
+                    record["time"] = IsoUtcTime(std::chrono::system_clock::now());
+                }
+                writer.Add(index, std::move(record));
+                progress.Show();
+            };
+            if (!c.quiet) {
+                writer.Begin(servers.size());
+                if (c.watchSeconds)
+                    writer.Note("pass " + std::to_string(pass) + " at " +
+                                LocalClockTime(std::chrono::system_clock::now()));
+            }
             for (size_t i = 0; i < servers.size(); ++i)
                 if (!servers[i].usable)
-                    writer.Add(i, ResultObject(servers[i], nullptr));
+                    add(i, nullptr);
             const bool finished = sweep.Run(targets, [&](const SweepResult& r) {
                 if (r.systemRefused)
                     refused = true, refusal = r.error;
-                if (c.quiet)
-                    return writer.Count(r.status == SweepStatus::Up);
-                writer.Add(serverOf[r.index], ResultObject(servers[serverOf[r.index]], &r));
+                add(serverOf[r.index], &r);
             });
-            writer.EndPass();
+            progress.Clear();
+            if (!c.quiet)
+                writer.End();
             // Output that cannot be written ends the run: the caller says so and exits 3.
             if (!finished || out.bad() || err.bad())
                 break;
             ++completed;
-            lastUp = writer.Up() > 0;
+            lastUp = progress.Up() > 0;
             if (c.poll && lastUp)
                 break;
             if (!c.watchSeconds && pass == passes)

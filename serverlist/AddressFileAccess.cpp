@@ -22,15 +22,20 @@ std::optional<std::string> ChooseAddressFile(const std::optional<std::string>& g
         if (file.Open(place.c_str(), CFile::modeRead | CFile::typeBinary))
             return place;
     }
+    // A new list goes where the window finds it from any working folder, as when started from the
+    // desktop's menu: the configuration folder, when there is one.
     if (forWriting)
-        return places.front();
+        return places.back();
     return std::nullopt;
 }
 
 std::string AddressFilePlaces() {
     std::string text;
-    for (const std::string& place : AddressFileCandidates())
-        text += (text.empty() ? "" : ", ") + PathText(place);
+    for (const std::string& place : AddressFileCandidates()) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(place, ec);
+        text += (text.empty() ? "" : ", ") + PathText(ec ? place : absolute.string());
+    }
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "serverlist/AddressListEdit.h"
 
+#include <filesystem>
+
 #include "platform/core/Latin1Text.h"
 #include "platform/socket/Winsock.h"
 #include "serverlist/AddressFile.h"
@@ -28,6 +30,21 @@ ListEdit Apply(ListEdit edit, const BytesEdit& change) {
         return Refused(edit, done.error);
     edit.done = true;
     return edit;
+}
+
+// The folders a new file needs, each made private to the user as configuration folders are.
+bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec))
+        return true;
+    if (!MakeFolders(folder.parent_path(), error))
+        return false;
+    const bool made = std::filesystem::create_directory(folder, ec);
+    if (ec)
+        return error = "cannot make the folder " + PathText(folder.string()) + ": " + ec.message(), false;
+    if (made)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    return true;
 }
 
 // The window queries what its own conversion makes of a dotted address: true for one it cannot.
@@ -59,9 +76,28 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
         return Refused(edit, "the description " + error);
     if (WindowCannotQuery(address))
         return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query");
-    return Apply(edit, [&](const std::string& bytes, bool exists) {
-        return Unchanged(AddAddressEntry(bytes, exists, address, description, edit.entry), path);
+    const int wanted = edit.entry;
+    const auto change = [&](const std::string& bytes, bool exists) {
+        return Unchanged(AddAddressEntry(bytes, exists, address, description, wanted), path);
+    };
+    // The lock is taken on the list's folder, so a new list's folder is made first, once the writer
+    // has said it would take the entry into a new file.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        const AddressFileEdit trial = change(std::string(), false);
+        if (!trial.ok)
+            return Refused(edit, trial.error);
+        if (!MakeFolders(folder, error))
+            return Refused(edit, error);
+    }
+    bool created = false;
+    ListEdit applied = Apply(edit, [&](const std::string& bytes, bool exists) {
+        created = !exists;
+        return change(bytes, exists);
     });
+    applied.created = applied.done && created;
+    return applied;
 }
 
 ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional<std::string>& seen) {
@@ -93,6 +129,9 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
 }
 
 std::string DoneText(const ListEdit& edit) {
+    if (edit.kind == ListEdit::Kind::Add && edit.created)
+        return "created " + PathText(edit.path) + " with entry " + std::to_string(edit.entry) + " at line " +
+               std::to_string(edit.line);
     if (edit.kind == ListEdit::Kind::Add)
         return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
                " of " + PathText(edit.path);

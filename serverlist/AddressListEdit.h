@@ -9,18 +9,19 @@ struct ListEdit {
     enum class Kind { Add, Remove };
     Kind kind = Kind::Add;
     bool done = false;
-    int entry = -1;     // the entry added or removed
-    int line = 0;       // its line, 1-based: in the new file (add) or the old one (remove)
-    std::string path;   // the file edited
-    std::string reason; // when not done: one line naming what is wrong, inputs escaped
+    int entry = -1;       // the entry added or removed
+    int line = 0;         // its line, 1-based: in the new file (add) or the old one (remove)
+    std::string path;     // the file edited
+    bool created = false; // add: the file, and the folders it needed, are new
+    std::string reason;   // when not done: one line naming what is wrong, inputs escaped
     bool changedSinceRead = false; // a remove refused because the entry no longer holds what was seen
 };
 
 // Each edit holds the folder's lock from its read to its rename, so that concurrent editors (other
 // processes, browsers) never lose one another's edits or give one entry number twice.
 
-// Adds address with description (UTF-8 text) to the file at path, creating it when it does not
-// exist; no entry takes the lowest free one.
+// Adds address with description (UTF-8 text) to the file at path, creating it (and its folder,
+// private to the user) when it does not exist; no entry takes the lowest free one.
 ListEdit AddListEntry(const std::string& path, const std::string& address, const std::string& description,
                       std::optional<int> entry = std::nullopt);
 // Takes entry out of the file at path; renumbers nothing. With seen (the address the user saw for
@@ -29,5 +30,6 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
 ListEdit RemoveListEntry(const std::string& path, int entry,
                          const std::optional<std::string>& seen = std::nullopt);
 
-// What a done edit did: "added entry 6 at line 8 of PATH", "removed entry 3 (line 5) from PATH".
+// What a done edit did: "added entry 6 at line 8 of PATH", "created PATH with entry 0 at line 2",
+// "removed entry 3 (line 5) from PATH".
 std::string DoneText(const ListEdit& edit);

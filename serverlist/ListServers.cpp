@@ -4,8 +4,6 @@
 #include "serverlist/AddressFile.h"
 
 namespace {
-constexpr std::chrono::seconds kLookupBound{10};
-
 std::string Trimmed(const std::string& text) {
     size_t first = 0, last = text.size();
     while (first < last && IsTrimSpace(text[first]))
@@ -39,7 +37,8 @@ bool NextInputLine(std::istream& in, std::string& line, std::string& error) {
 }
 
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
-                          std::vector<Server>& servers, std::string& error) {
+                          std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
+                          std::string& error) {
     std::vector<std::string> texts;
     for (const std::string& arg : args) {
         if (arg != "-") {
@@ -54,29 +53,35 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
         if (!error.empty())
             return false;
     }
-    std::vector<AddressText> parsed(texts.size());
+    servers.assign(texts.size(), Server{});
     std::vector<std::string> names;
+    std::vector<size_t> named; // the server each name is for
+    std::vector<std::uint16_t> ports;
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (!ParseAddressText(texts[i], parsed[i], error))
-            return false;
-        if (parsed[i].kind == AddressText::Kind::HostName)
-            names.push_back(parsed[i].host);
-    }
-    const std::vector<Resolution> resolved = ResolveHostNames(names, kLookupBound);
-    servers.clear();
-    size_t name = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        Server s;
-        s.address = texts[i];
-        s.endpoint = parsed[i].endpoint;
-        if (parsed[i].kind == AddressText::Kind::HostName) {
-            const Resolution& r = resolved[name++];
-            if (!r.ok)
-                return error = r.error, false;
-            s.endpoint = r.endpoint;
-            s.endpoint.port = parsed[i].port;
+        Server& s = servers[i];
+        s.address = std::move(texts[i]);
+        AddressText parsed;
+        if (!ParseAddressText(s.address, parsed, s.badReason)) {
+            s.usable = false;
+            continue;
         }
-        servers.push_back(std::move(s));
+        s.endpoint = parsed.endpoint;
+        if (parsed.kind == AddressText::Kind::HostName) {
+            names.push_back(parsed.host);
+            named.push_back(i);
+            ports.push_back(parsed.port);
+        }
+    }
+    const std::vector<Resolution> resolved = ResolveHostNames(names, lookupBound);
+    for (size_t n = 0; n < names.size(); ++n) {
+        Server& s = servers[named[n]];
+        if (!resolved[n].ok) {
+            s.usable = false;
+            s.badReason = resolved[n].error;
+            continue;
+        }
+        s.endpoint = resolved[n].endpoint;
+        s.endpoint.port = ports[n];
     }
     return true;
 }

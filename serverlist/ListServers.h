@@ -1,6 +1,7 @@
 #pragma once
 // The servers a pass goes over: from the command line, standard input, or the address file in
 // entry order, each with what the output says about where it came from.
+#include <chrono>
 #include <istream>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ struct Server {
     std::string address; // as given, or as the entry gives it
     std::optional<int> entry;
     std::optional<std::string> description; // the entry's description window, trailing blanks cut
-    bool usable = true;                     // false: a file entry that gives no usable address
+    bool usable = true;                     // false: no usable address, for badReason
     std::string badReason;
     Endpoint endpoint;
 };
@@ -24,10 +25,13 @@ constexpr size_t kLongestInputLine = 4096;
 // the line unread) at a line longer than kLongestInputLine, which is never held whole.
 bool NextInputLine(std::istream& in, std::string& line, std::string& error);
 
-// ADDRESS arguments, "-" reading one address a line from in. False with one line naming the first
-// that does not parse or resolve: then none is used.
+// ADDRESS arguments, "-" reading one address a line from in, in their order. One that does not
+// parse, or a host name that does not resolve within lookupBound (all are looked up at once), is
+// a server that is not usable, with the reason. False with error set when a line of in is too long:
+// then none is used.
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
-                          std::vector<Server>& servers, std::string& error);
+                          std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
+                          std::string& error);
 
 // The entries the window lists from the file's bytes, in entry order, each address converted as
 // the window converts it.

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <netdb.h>
@@ -167,8 +168,9 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
     for (size_t i = 0; i < names.size(); ++i) {
         Resolution& r = results[i];
         if (gai_error(list[i]) == EAI_INPROGRESS) {
-            r.error = "the lookup of " + names[i] + " took longer than " +
-                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) + " s";
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g s", std::chrono::duration<double>(bound).count());
+            r.error = "the lookup of " + names[i] + " took longer than " + seconds;
             // A lookup that does not cancel goes on reading its request: leave that to it.
             if (gai_cancel(list[i]) != EAI_CANCELED)
                 lookups[i].release();

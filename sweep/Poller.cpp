@@ -1,7 +1,9 @@
 #include "sweep/Poller.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -109,6 +111,7 @@ CDatagramSocket& CDatagramSocket::operator=(CDatagramSocket&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = other.m_fd;
+        m_ipv6 = other.m_ipv6;
         other.m_fd = -1;
     }
     return *this;
@@ -116,8 +119,54 @@ CDatagramSocket& CDatagramSocket::operator=(CDatagramSocket&& other) noexcept {
 
 int CDatagramSocket::Open(bool ipv6) {
     Close();
+    m_ipv6 = ipv6;
     m_fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
     return m_fd < 0 ? errno : 0;
+}
+
+int CDatagramSocket::QueueErrors() {
+    const int on = 1;
+    return Result(m_ipv6 ? setsockopt(m_fd, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on)
+                         : setsockopt(m_fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on));
+}
+
+bool CDatagramSocket::NextError(SocketError& error) {
+    char data[64];
+    alignas(cmsghdr) char control[512];
+    iovec part{data, sizeof data};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(m_fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
+        return false;
+    error = SocketError{};
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        const bool ours = (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR) ||
+                          (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR);
+        if (!ours || c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err)))
+            continue;
+        sock_extended_err e;
+        std::memcpy(&e, CMSG_DATA(c), sizeof e);
+        error.error = static_cast<int>(e.ee_errno);
+        error.icmp = e.ee_origin == SO_EE_ORIGIN_ICMP || e.ee_origin == SO_EE_ORIGIN_ICMP6;
+        error.ipv6 = e.ee_origin == SO_EE_ORIGIN_ICMP6;
+        error.type = e.ee_type;
+        error.code = e.ee_code;
+        // The sender's address follows the record inside the same control message.
+        const size_t offset = sizeof e;
+        const size_t room = c->cmsg_len - CMSG_LEN(0);
+        sockaddr_storage from{};
+        std::memcpy(&from, CMSG_DATA(c) + offset, std::min(room - offset, sizeof from));
+        if (room > offset && (from.ss_family == AF_INET || from.ss_family == AF_INET6)) {
+            error.offender = FromSockaddr(from);
+            error.offender.port = 0;
+            error.hasOffender = true;
+        }
+        break;
+    }
+    return true;
 }
 
 int CDatagramSocket::Bind(const Endpoint& local) {
@@ -180,4 +229,8 @@ int EnsureDescriptorRoom(int count) {
         getrlimit(RLIMIT_NOFILE, &limit);
     }
     return limit.rlim_cur > static_cast<rlim_t>(count) ? count : static_cast<int>(limit.rlim_cur);
+}
+
+int DescriptorReserve(int limit) {
+    return std::clamp(limit / 4, 8, 64);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sweep/Endpoint.h"
+#include "sweep/IcmpError.h"
 
 class CPoller {
 public:
@@ -34,7 +35,9 @@ private:
 class CDatagramSocket {
 public:
     CDatagramSocket() = default;
-    CDatagramSocket(CDatagramSocket&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    CDatagramSocket(CDatagramSocket&& other) noexcept : m_fd(other.m_fd), m_ipv6(other.m_ipv6) {
+        other.m_fd = -1;
+    }
     CDatagramSocket& operator=(CDatagramSocket&& other) noexcept;
     CDatagramSocket(const CDatagramSocket&) = delete;
     CDatagramSocket& operator=(const CDatagramSocket&) = delete;
@@ -42,6 +45,10 @@ public:
 
     // Each returns 0, or the errno of the failure.
     int Open(bool ipv6);
+    // ICMP errors about the socket's datagrams are queued for NextError, with their sender.
+    int QueueErrors();
+    // The oldest queued error; false when none waits.
+    bool NextError(SocketError& error);
     int Bind(const Endpoint& local);
     // Connected, the socket sees only its peer's datagrams, and the peer's refusals as errors.
     int Connect(const Endpoint& peer);
@@ -57,6 +64,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_ipv6 = false;
 };
 
 // strerror's text for errno.
@@ -64,3 +72,6 @@ std::string ErrorText(int error);
 // Lets this process hold at least count descriptors, as far as its hard limit allows; returns
 // how many it may hold now.
 int EnsureDescriptorRoom(int count);
+// Of a limit of open descriptors, how many to leave for the rest of the process: a quarter of it,
+// at least 8 (standard streams, the event loop, the echo sockets), at most 64.
+int DescriptorReserve(int limit);

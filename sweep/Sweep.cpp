@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "query/StatusDatagram.h"
-#include "sweep/SweepEchoSocket.h"
 #include "sweep/Poller.h"
+#include "sweep/SweepEchoSocket.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -53,17 +54,28 @@ struct CSweep::Loop {
         SweepResult result;
         Clock::time_point firstSend, nextSend, deadline;
         int sendsLeft = 0;
-        bool pinging = false;
+        bool pinging = false;     // answered; its echo out or waiting
+        bool echoOut = false;     // the echo request is sent
+        bool unreachable = false; // an ICMP error said the way to the host is broken
         std::uint16_t sequence = 0;
     };
+    // Echoes of one address family: no more out at once than the socket's buffer holds replies.
+    struct EchoLine {
+        CEchoSocket socket;
+        std::string unavailable;
+        int out = 0;
+        std::deque<size_t> waiting;
+    };
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
     SweepOptions options;
     CPoller poller;
     std::vector<Slot> slots;
     std::vector<size_t> freeSlots;
-    CEchoSocket echo4, echo6;
-    std::string echoUnavailable4, echoUnavailable6;
+    EchoLine echo4, echo6;
+    std::vector<std::uint32_t> slotOfSequence; // the slot whose echo carries a sequence number
     std::uint16_t nextSequence = 1;
+    bool echoSent = false; // in this turn of the loop
     const std::function<void(const SweepResult&)>* onResult = nullptr;
     size_t busy = 0;
 
@@ -72,32 +84,38 @@ struct CSweep::Loop {
             options.concurrency = 1;
         if (options.retries < 0)
             options.retries = 0;
-        // Room for the descriptors the process holds besides, or queries would fail for want of them.
-        constexpr int kOtherDescriptors = 64;
-        const int room = EnsureDescriptorRoom(options.concurrency + kOtherDescriptors) - kOtherDescriptors;
+        // Room for the descriptors the process holds besides, or queries would fail for want of them;
+        // under a small limit the reserve shrinks with it, so that queries still go in parallel.
+        const int held = EnsureDescriptorRoom(options.concurrency + DescriptorReserve(1 << 30));
+        const int room = held - DescriptorReserve(held);
         options.concurrency = std::max(1, std::min(options.concurrency, room));
         slots.resize(static_cast<size_t>(options.concurrency));
+        if (options.ping)
+            slotOfSequence.assign(size_t{1} << 16, kNoSlot);
     }
 
-    CEchoSocket* Echo(bool ipv6, std::string& reason) {
-        CEchoSocket& echo = ipv6 ? echo6 : echo4;
-        std::string& unavailable = ipv6 ? echoUnavailable6 : echoUnavailable4;
-        if (!echo.IsOpen() && unavailable.empty()) {
-            if (!echo.Open(ipv6, unavailable)) {
-            } else if (!poller.Watch(echo.Fd(), ipv6 ? kEchoToken6 : kEchoToken4)) {
-                unavailable = "cannot watch the ICMP socket: " + ErrorText(errno);
+    EchoLine* Echo(bool ipv6) {
+        EchoLine& line = ipv6 ? echo6 : echo4;
+        if (!line.socket.IsOpen() && line.unavailable.empty()) {
+            if (!line.socket.Open(ipv6, options.concurrency, line.unavailable)) {
+            } else if (!poller.Watch(line.socket.Fd(), ipv6 ? kEchoToken6 : kEchoToken4)) {
+                line.unavailable = "cannot watch the ICMP socket: " + ErrorText(errno);
             }
         }
-        reason = unavailable;
-        return unavailable.empty() ? &echo : nullptr;
+        return line.unavailable.empty() ? &line : nullptr;
     }
 
     void Finish(size_t s) {
         Slot& slot = slots[s];
         // Closing a socket takes it out of the epoll set; it is never shared.
         slot.socket.Close();
+        if (slot.echoOut) {
+            --(slot.target.ipv6 ? echo6 : echo4).out;
+            slotOfSequence[slot.sequence] = kNoSlot;
+        }
         slot.busy = false;
         slot.pinging = false;
+        slot.echoOut = false;
         --busy;
         freeSlots.push_back(s);
         (*onResult)(slot.result);
@@ -122,6 +140,7 @@ struct CSweep::Loop {
         ++busy;
         Slot& slot = slots[s];
         slot.busy = true;
+        slot.unreachable = false;
         slot.target = target;
         slot.result = SweepResult{};
         slot.result.index = index;
@@ -131,6 +150,8 @@ struct CSweep::Loop {
         slot.sendsLeft = options.retries + 1;
         if (int e = slot.socket.Open(target.ipv6))
             return FailWithErrno(s, "socket", e);
+        if (int e = slot.socket.QueueErrors())
+            return FailWithErrno(s, "socket", e);
         if (int e = slot.socket.Connect(target))
             return FailWithErrno(s, "connect", e);
         if (!poller.Watch(slot.socket.Fd(), s))
@@ -138,23 +159,60 @@ struct CSweep::Loop {
         SendQuery(s, now);
     }
 
+    // The ICMP errors queued for a query: anyone on the way can send a port-unreachable naming our
+    // ports, so it refuses only from the server's own address; any other is kept as a note and the
+    // wait goes on. False when the query ended.
+    bool TakeErrors(size_t s) {
+        Slot& slot = slots[s];
+        SocketError e;
+        while (slot.socket.NextError(e)) {
+            if (!e.icmp)
+                return FailWithErrno(s, "receive", e.error), false;
+            Endpoint host = slot.target;
+            host.port = 0;
+            const bool fromServer = e.hasOffender && e.offender == host;
+            if (IsPortUnreachable(e) && fromServer)
+                return Fail(s, SweepStatus::Refused, "the port refused the query"), false;
+            slot.result.note =
+                "an ICMP " + IcmpErrorText(e) + (fromServer ? "" : ", not the server's address");
+            slot.unreachable = slot.unreachable || SaysUnreachable(e);
+        }
+        return true;
+    }
+
+    static bool IsIcmpErrno(int e) {
+        return e == ECONNREFUSED || StatusOfError(e) == SweepStatus::Unreachable || e == EPROTO ||
+               e == EMSGSIZE || e == ENOPROTOOPT;
+    }
+
     void SendQuery(size_t s, Clock::time_point now) {
         Slot& slot = slots[s];
         --slot.sendsLeft;
         const auto interval = options.timeout / (options.retries + 1);
         slot.nextSend = now + interval;
-        if (int e = slot.socket.Send(std::string(kStatusQueryText, kStatusQueryLength)); e && e != EAGAIN)
+        const std::string query(kStatusQueryText, kStatusQueryLength);
+        int e = slot.socket.Send(query);
+        // An ICMP error that came since the last look stands in the send's way until it is read.
+        if (e && IsIcmpErrno(e)) {
+            if (!TakeErrors(s))
+                return;
+            e = slot.socket.Send(query);
+        }
+        if (e && e != EAGAIN)
             FailWithErrno(s, "send", e);
     }
 
     void OnReadable(size_t s) {
         Slot& slot = slots[s];
-        if (!slot.busy || slot.pinging)
+        if (!slot.busy || slot.pinging || !TakeErrors(s))
             return;
         char buffer[kReplyBufferSize + 1];
         int length = 0;
         const int e = slot.socket.Receive(buffer, sizeof buffer, length);
         if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR)
+            return;
+        // The error's record waits in the queue: the next turn reads it.
+        if (e && IsIcmpErrno(e))
             return;
         if (e)
             return FailWithErrno(s, "receive", e);
@@ -177,50 +235,77 @@ struct CSweep::Loop {
         slot.socket.Close();
         if (!options.ping)
             return Finish(s);
-        std::string reason;
-        CEchoSocket* echo = Echo(slot.target.ipv6, reason);
-        if (!echo) {
-            slot.result.pingError = reason;
+        EchoLine* line = Echo(slot.target.ipv6);
+        if (!line) {
+            slot.result.pingError = (slot.target.ipv6 ? echo6 : echo4).unavailable;
             return Finish(s);
         }
-        slot.sequence = nextSequence++;
         slot.pinging = true;
+        if (line->out < line->socket.Capacity()) {
+            if (!SendEcho(s, *line, now))
+                Finish(s);
+            return;
+        }
+        slot.deadline = Clock::time_point::max();
+        line->waiting.push_back(s);
+    }
+
+    // False when the request could not go out; the slot then says why.
+    bool SendEcho(size_t s, EchoLine& line, Clock::time_point now) {
+        Slot& slot = slots[s];
+        slot.sequence = nextSequence++;
         slot.firstSend = now;
         slot.deadline = now + options.pingTimeout;
-        if (int pe = echo->Send(slot.target, slot.sequence)) {
-            slot.result.pingError = "cannot send the echo request: " + ErrorText(pe);
-            Finish(s);
+        if (int e = line.socket.Send(slot.target, slot.sequence)) {
+            slot.result.pingError = "cannot send the echo request: " + ErrorText(e);
+            return false;
+        }
+        slot.echoOut = true;
+        slotOfSequence[slot.sequence] = static_cast<std::uint32_t>(s);
+        ++line.out;
+        echoSent = true;
+        return true;
+    }
+
+    void SendWaitingEchoes(EchoLine& line) {
+        while (!line.waiting.empty() && line.out < line.socket.Capacity()) {
+            const size_t s = line.waiting.front();
+            line.waiting.pop_front();
+            if (!SendEcho(s, line, Clock::now()))
+                Finish(s);
         }
     }
 
-    void OnEcho(CEchoSocket& echo) {
+    // Every reply waiting in the socket at each wake, so that none is dropped for want of room.
+    void OnEcho(EchoLine& line) {
         for (;;) {
             Endpoint from;
             std::uint16_t sequence = 0;
-            const int e = echo.Receive(from, sequence);
+            const int e = line.socket.Receive(from, sequence);
             if (e == EAGAIN)
-                return;
-            if (e != 0)
-                continue;
-            const Clock::time_point now = Clock::now();
-            for (size_t s = 0; s < slots.size(); ++s) {
-                Slot& slot = slots[s];
-                if (!slot.busy || !slot.pinging || slot.sequence != sequence)
-                    continue;
-                Endpoint host = slot.target;
-                host.port = 0;
-                if (host != from)
-                    continue;
-                slot.result.pingMs = Millis(now - slot.firstSend);
-                Finish(s);
                 break;
-            }
+            if (e != 0 || slotOfSequence[sequence] == kNoSlot)
+                continue;
+            const size_t s = slotOfSequence[sequence];
+            Endpoint host = slots[s].target;
+            host.port = 0;
+            if (!slots[s].echoOut || host != from)
+                continue;
+            slots[s].result.pingMs = Millis(Clock::now() - slots[s].firstSend);
+            Finish(s);
         }
+        SendWaitingEchoes(line);
+    }
+
+    std::string Timeout(const Slot& slot) const {
+        const std::string text = "no reply within " + Seconds(options.timeout);
+        return slot.result.note.empty() ? text : text + "; " + slot.result.note;
     }
 
     // Sends that are due, deadlines that have passed; the time until the next one.
     Clock::duration Tick(Clock::time_point now) {
         Clock::duration next = Clock::duration::max();
+        echoSent = false;
         for (size_t s = 0; s < slots.size(); ++s) {
             Slot& slot = slots[s];
             if (!slot.busy)
@@ -229,19 +314,23 @@ struct CSweep::Loop {
                 if (slot.pinging) {
                     slot.result.pingError = "no echo reply within " + Seconds(options.pingTimeout);
                     Finish(s);
+                    SendWaitingEchoes(slot.target.ipv6 ? echo6 : echo4);
                 } else {
-                    Fail(s, SweepStatus::Silent, "no reply within " + Seconds(options.timeout));
+                    Fail(s, slot.unreachable ? SweepStatus::Unreachable : SweepStatus::Silent, Timeout(slot));
                 }
                 continue;
             }
             if (!slot.pinging && slot.sendsLeft > 0 && now >= slot.nextSend)
                 SendQuery(s, now);
-            if (!slots[s].busy)
+            if (!slots[s].busy || (slot.pinging && !slot.echoOut))
                 continue;
             next = std::min(next, slot.deadline - now);
             if (!slot.pinging && slot.sendsLeft > 0)
                 next = std::min(next, slot.nextSend - now);
         }
+        // An echo sent for a slot the walk had passed is timed from now.
+        if (echoSent)
+            next = std::min<Clock::duration>(next, options.pingTimeout);
         return next;
     }
 
@@ -259,7 +348,13 @@ struct CSweep::Loop {
             if (!slots[s].busy)
                 continue;
             slots[s].socket.Close();
-            slots[s].busy = false;
+            if (slots[s].echoOut)
+                slotOfSequence[slots[s].sequence] = kNoSlot;
+            slots[s].busy = slots[s].pinging = slots[s].echoOut = false;
+        }
+        for (EchoLine* line : {&echo4, &echo6}) {
+            line->out = 0;
+            line->waiting.clear();
         }
         busy = 0;
     }

@@ -2,7 +2,8 @@
 // The parallel query engine: asks many game servers for their status at once from one thread.
 //
 // One event loop (epoll) over non-blocking connected UDP sockets, one per query in flight, at most
-// `concurrency` of them; a refused port shows at once as an error on its socket. Time is the
+// `concurrency` of them; a refused port shows at once from the ICMP error the system queues for
+// its socket, when that error came from the server's own address (any other is a note). Time is the
 // monotonic clock, and the loop's only sleep is the wait for the next datagram or deadline.
 // Memory grows with the concurrency, not with the list.
 //
@@ -42,6 +43,7 @@ struct SweepResult {
     size_t index = 0; // the target's place in the list given to Run
     SweepStatus status = SweepStatus::Silent;
     std::string error;             // what went wrong; empty when up
+    std::string note;              // an ICMP error that did not end the wait
     bool systemRefused = false;    // the system gave no socket for it
     std::optional<double> queryMs; // from the first send to the reply
     std::string reply;             // the reply text: the datagram up to its first zero byte

@@ -1,7 +1,10 @@
 #include "sweep/SweepEchoSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/icmp.h>
+#include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
@@ -11,6 +14,9 @@ namespace {
 constexpr int kDataBytes = 32;
 constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0, kEchoRequest6 = 128, kEchoReply6 = 129;
 constexpr int kIcmp4 = IPPROTO_ICMP, kIcmp6 = IPPROTO_ICMPV6;
+// What one small ICMP packet takes of a receive buffer, with the kernel's own bookkeeping; its
+// true figure is nearer 800 bytes on loopback.
+constexpr int kBytesPerReply = 2048;
 
 std::uint16_t Checksum(const std::uint8_t* data, size_t length) {
     std::uint32_t sum = 0;
@@ -29,14 +35,48 @@ CEchoSocket::~CEchoSocket() {
         close(m_fd);
 }
 
-bool CEchoSocket::Open(bool ipv6, std::string& reason) {
+namespace {
+// A raw socket sees every ICMP packet of the host, our own requests among them: only echo replies
+// are let into its buffer.
+void AcceptOnlyEchoReplies(int fd, bool ipv6) {
+    if (ipv6) {
+        icmp6_filter filter;
+        ICMP6_FILTER_SETBLOCKALL(&filter);
+        ICMP6_FILTER_SETPASS(kEchoReply6, &filter);
+        setsockopt(fd, IPPROTO_ICMPV6, ICMP6_FILTER, &filter, sizeof filter);
+        return;
+    }
+    icmp_filter filter{~(1u << kEchoReply4)};
+    setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+}
+
+// Room for inFlight replies: beyond net.core.rmem_max only with CAP_NET_ADMIN. Returns how many
+// the buffer now holds.
+int SizeReceiveBuffer(int fd, int inFlight) {
+    const long long wanted = static_cast<long long>(inFlight) * kBytesPerReply;
+    const int bytes = static_cast<int>(std::min<long long>(wanted, 1 << 30));
+    int now = 0;
+    socklen_t size = sizeof now;
+    getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &now, &size);
+    // The kernel keeps twice what is asked, the half beyond for its bookkeeping.
+    if (now < wanted && setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    size = sizeof now;
+    getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &now, &size);
+    return std::max(1, now / kBytesPerReply);
+}
+} // namespace
+
+bool CEchoSocket::Open(bool ipv6, int inFlight, std::string& reason) {
     m_ipv6 = ipv6;
     const int family = ipv6 ? AF_INET6 : AF_INET;
     const int protocol = ipv6 ? kIcmp6 : kIcmp4;
     // EACCES: our group lies outside net.ipv4.ping_group_range (it covers IPv6 too).
     m_fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        m_capacity = SizeReceiveBuffer(m_fd, inFlight);
         return true;
+    }
     const std::string datagram = std::strerror(errno);
     // EPERM: no CAP_NET_RAW.
     m_fd = socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
@@ -47,6 +87,8 @@ bool CEchoSocket::Open(bool ipv6, std::string& reason) {
     }
     m_raw = true;
     m_identifier = static_cast<std::uint16_t>(std::random_device{}());
+    AcceptOnlyEchoReplies(m_fd, ipv6);
+    m_capacity = SizeReceiveBuffer(m_fd, inFlight);
     return true;
 }
 

@@ -1,3 +1,5 @@
 #pragma once
-// Whether standard error goes to a terminal (a person watching) rather than a file or pipe.
+// Whether standard error or output goes to a terminal (a person watching) rather than a file or
+// pipe.
 bool StandardErrorIsTerminal();
+bool StandardOutputIsTerminal();

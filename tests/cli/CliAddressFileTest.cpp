@@ -1,8 +1,10 @@
 // pitlark-cli list, add and remove, read back through the window's own reader.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +19,7 @@ namespace fs = std::filesystem;
 
 class CliAddressFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_path = (m_dir / "address.ini").string();
-    }
+    void SetUp() override { m_path = (m_dir / "address.ini").string(); }
 
     void Put(const std::string& bytes) { std::ofstream(m_path, std::ios::binary) << bytes; }
     std::string Bytes() const {
@@ -60,7 +60,7 @@ TEST_F(CliAddressFile, AddToANewFileThenRemoveRenumbersNothing) {
     ASSERT_FALSE(fs::exists(m_path));
     CliRun run = Cli({"add", "127.0.0.71", "Club night"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "added entry 0 at line 2 of " + m_path + "\n");
+    EXPECT_EQ(run.out, "created " + m_path + " with entry 0 at line 2\n");
     EXPECT_EQ(Bytes().rfind("; ", 0), 0u); // the comment header
     ASSERT_EQ(Cli({"add", "10.1.2.3", "Second"}).status, 0);
     ASSERT_EQ(Cli({"add", "--entry", "7", "192.168.100.200", "Seventh"}).status, 0);
@@ -200,6 +200,74 @@ TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
     EXPECT_NE(index["entries"][0]["reason"].get<std::string>().find("\"index\" layout is in force"),
               std::string::npos)
         << index["entries"][0];
+}
+
+TEST_F(CliAddressFile, ListPicksSortsAndFormatsEntries) {
+    Put(Line("entry0", "10.0.0.9", "0=Zero") + Line("entry1", "x.y", "1=Bad") +
+        Line("entry2", "10.0.0.10", "2=Two"));
+    const CliRun listed =
+        Cli({"list", "--only", "listed", "--sort", "-entry", "--format", "{entry} {address}"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "2 10.0.0.10\n0 10.0.0.9\n");
+    const json unlisted = json::parse(Cli({"list", "--json", "--only", "unlisted", "--sort", "entry"}).out);
+    ASSERT_GE(unlisted["entries"].size(), 2u);
+    EXPECT_EQ(unlisted["entries"][0]["entry"], 1);
+    for (const json& e : unlisted["entries"])
+        EXPECT_EQ(e["listed"], false) << e;
+    const CliRun bare = Cli({"list", "--no-header", "--only", "listed"});
+    EXPECT_EQ(bare.out.find("ENTRY"), std::string::npos) << bare.out;
+    EXPECT_EQ(bare.out.rfind("0     1     10.0.0.9", 0), 0u) << bare.out;
+}
+
+// The environment of the runs that follow: a configuration folder of the test's own.
+class ConfigHome {
+public:
+    explicit ConfigHome(const std::string& folder) {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            m_old = old;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome() {
+        if (m_old)
+            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST_F(CliAddressFile, WithNoListAnywhereAddCreatesTheConfigurationFoldersList) {
+    const fs::path work = m_dir / "work", config = m_dir / "config";
+    fs::create_directories(work);
+    const ConfigHome home(config.string());
+    const std::string made = (config / "pitlark" / "address.ini").string();
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"remove", "0"}}) {
+        const CliRun none = RunCli(args, {}, std::chrono::seconds(10), work.string());
+        EXPECT_EQ(none.status, 2) << args[0];
+        ASSERT_EQ(none.ErrLines().size(), 1u) << none.err;
+        EXPECT_NE(none.err.find("looked for " + (work / "address.ini").string() + ", " + made),
+                  std::string::npos)
+            << none.err;
+    }
+
+    const CliRun add =
+        RunCli({"add", "127.0.0.72", "From the menu"}, {}, std::chrono::seconds(10), work.string());
+    ASSERT_EQ(add.status, 0) << add.err;
+    EXPECT_EQ(add.out, "created " + made + " with entry 0 at line 2\n");
+    EXPECT_FALSE(fs::exists(work / "address.ini"));
+    EXPECT_EQ(fs::status(config / "pitlark").permissions() & fs::perms::all, fs::perms::owner_all);
+    // In the layout the window reads, and found again from any working folder.
+    m_path = made;
+    EXPECT_EQ(AddressFromEntry(Window()[0]), "127.0.0.72");
+    const CliRun again =
+        RunCli({"add", "127.0.0.73", "Second"}, {}, std::chrono::seconds(10), m_dir.string());
+    EXPECT_EQ(again.out, "added entry 1 at line 3 of " + made + "\n");
+    const CliRun list =
+        RunCli({"list", "--format", "{entry}={address}"}, {}, std::chrono::seconds(10), m_dir.string());
+    EXPECT_EQ(list.out.substr(0, 26), "0=127.0.0.72\n1=127.0.0.73\n") << list.out;
 }
 
 } // namespace

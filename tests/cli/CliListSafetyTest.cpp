@@ -386,16 +386,17 @@ TEST_F(CliListSafety, InputsInMessagesAreCutAndEscaped) {
     const std::string odd = (list / "x\033[2Jy.ini").string();
     const Ran added = Run({{"add", "--file", odd, Address(1), "One"}});
     ASSERT_EQ(added.status, 0) << added.err;
-    EXPECT_EQ(added.out, "added entry 0 at line 2 of " + list.string() + "/x\\x1b[2Jy.ini\n");
+    EXPECT_EQ(added.out, "created " + list.string() + "/x\\x1b[2Jy.ini with entry 0 at line 2\n");
     const Ran missing = Run({{"list", "--file", (list / "no\033such").string()}});
     EXPECT_EQ(missing.err,
               "pitlark-cli: cannot open " + list.string() + "/no\\x1bsuch: No such file or directory\n");
 
     const std::string longAddress = std::string(200, '1') + "\033";
-    const Ran quoted = Run({{"query", longAddress}});
-    EXPECT_EQ(quoted.status, 2);
-    EXPECT_EQ(quoted.err, "pitlark-cli: \"" + std::string(77, '1') +
-                              "...\" is neither an IPv4 address nor a host name\n");
+    const Ran quoted = Run({{"query", "--format", "{status} {error}", longAddress}});
+    EXPECT_EQ(quoted.status, 1);
+    // The result's error, as CSV quotes it: the input cut to 80 characters, nothing past the cut.
+    EXPECT_EQ(quoted.out, "bad-address \"\"\"" + std::string(77, '1') +
+                              "...\"\" is neither an IPv4 address nor a host name\"\n");
     const Ran unknown = Run({{"qu\033ery" + std::string(100, 'y')}});
     EXPECT_EQ(unknown.err, "pitlark-cli: unknown command \"qu\\x1bery" + std::string(71, 'y') +
                                "...\" (query, poll, list, add, remove or export)\n");

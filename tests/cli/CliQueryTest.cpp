@@ -170,7 +170,7 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
         << first;
 
     const CliRun table = with({"query"});
-    EXPECT_EQ(table.out.rfind("ADDRESS ", 0), 0u) << table.out;
+    EXPECT_EQ(table.out.rfind("ENTRY ", 0), 0u) << table.out;
     EXPECT_NE(table.out.find("Bell\\x07Host"), std::string::npos) << table.out;
     EXPECT_EQ(table.out.find('\a'), std::string::npos);
     EXPECT_NE(table.out.find("127.12.1.2            refused"), std::string::npos) << table.out;
@@ -272,18 +272,24 @@ TEST_F(CliQuery, BadInputIsExitTwoWithOneLineAndNoResults) {
         {{"query", "--concurrency", "0", "127.12.5.1"}, "", "concurrency"},
         {{"poll", "--passes", "1001", "127.12.5.1"}, "", "passes"},
         {{"query", "--json", "--csv", "127.12.5.1"}, "", "excludes"},
-        {{"query", "127.12.5.1", "300.1.1.1"}, "", "300.1.1.1"},
-        {{"query", "127.12.5.1:70000"}, "", "70000"},
-        {{"query", "127.12.5.1", "-"}, "127.12.5.2\nnot an address\n", "not an address"},
         {{"query", "-"}, "\n\n", "no servers"},
-        {{"query", "::1"}, "", "brackets"},
         {{"query", "--file", empty}, "", "lists no entry"},
         {{"query", "--file", folder + "/missing.ini"}, "", "missing.ini"},
         {{"query", "--file", folder}, "", folder},
         {{"query", "--file", empty, "127.12.5.1"}, "", "not both"},
         {{"list", "--file", folder + "/missing.ini"}, "", "missing.ini"},
         {{"frobnicate"}, "", "frobnicate"},
-        {{}, "", "subcommand"},
+        {{"-x"}, "", "unknown option -x"},
+        {{"query", "-x", "127.12.5.1"}, "", "unknown option -x"},
+        {{"query", "--only", "up,bogus", "127.12.5.1"}, "", "\"bogus\""},
+        {{"query", "--sort", "-players,nope", "127.12.5.1"}, "", "\"nope\""},
+        {{"query", "--format", "{address} {nope}", "127.12.5.1"}, "", "\"nope\""},
+        {{"query", "--format", "{address", "127.12.5.1"}, "", "not closed"},
+        {{"query", "--format", "a}b", "127.12.5.1"}, "", "}}"},
+        {{"query", "--format", "{pass}", "127.12.5.1"}, "", "\"pass\""}, // only poll and --watch have passes
+        {{"query", "--format", "{address}", "--csv", "127.12.5.1"}, "", "excludes"},
+        {{"list", "--only", "gone"}, "", "\"gone\""},
+        {{"list", "--sort", "players"}, "", "\"players\""},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -353,13 +359,19 @@ TEST(CliIsolated, HostNamesResolveToTheirFirstIpv4Address) {
                     found.out.find("\"ip\":\"127.0.0.1\"") != std::string::npos);
         checks.True("as given: " + found.out,
                     found.out.find("\"address\":\"localhost:7123\"") != std::string::npos);
+        // A name that does not resolve is that server's result; the others are still queried.
         const CliRun missing =
-            RunCli({"query", "--timeout", "0.5", "localhost:7123", "no-such-host.invalid"});
-        checks.Equal("exit", missing.status, 2);
-        checks.Equal("no results", missing.out, std::string());
-        checks.True("names it: " + missing.err,
-                    missing.err.find("no-such-host.invalid") != std::string::npos);
-        checks.Equal("one line", missing.ErrLines().size(), size_t{1});
+            RunCli({"query", "--jsonl", "--timeout", "0.5", "localhost:7123", "no-such-host.invalid"});
+        checks.Equal("exit: one answered", missing.status, 0);
+        checks.True("the missing name is a bad address: " + missing.out,
+                    missing.out.find("\"address\":\"no-such-host.invalid\",\"ip\":null,\"port\":null,"
+                                     "\"entry\":null,\"description\":null,\"status\":\"bad-address\"") !=
+                        std::string::npos);
+        checks.True("the reason names it: " + missing.out,
+                    missing.out.find("\"error\":\"cannot resolve no-such-host.invalid") != std::string::npos);
+        checks.True("the other answered: " + missing.out,
+                    missing.out.find("\"status\":\"up\"") != std::string::npos);
+        checks.Equal("nothing on standard error", missing.err, std::string());
         ws::WSACleanup();
         return checks.Failures();
     });

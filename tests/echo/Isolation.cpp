@@ -41,13 +41,13 @@ std::string BringLoopbackUp() {
     return error;
 }
 
-std::string DropRawCapability() {
+std::string DropCapability(unsigned capability) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return Errno("capget");
-    data[0].effective &= ~(1u << CAP_NET_RAW);
-    data[0].permitted &= ~(1u << CAP_NET_RAW);
-    data[0].inheritable &= ~(1u << CAP_NET_RAW);
+    data[0].effective &= ~(1u << capability);
+    data[0].permitted &= ~(1u << capability);
+    data[0].inheritable &= ~(1u << capability);
     if (::syscall(SYS_capset, &header, data) != 0) return Errno("capset");
     return {};
 }
@@ -82,7 +82,11 @@ std::string ChildBody(const IsolationOptions& options, const std::function<std::
     if (options.ignoreEchoRequests && !WriteSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1"))
         return kSkipMark + Errno("cannot set icmp_echo_ignore_all in the namespace");
     if (options.dropRawCapability) {
-        error = DropRawCapability();
+        error = DropCapability(CAP_NET_RAW);
+        if (!error.empty()) return kSkipMark + error;
+    }
+    if (options.dropAdminCapability) {
+        error = DropCapability(CAP_NET_ADMIN);
         if (!error.empty()) return kSkipMark + error;
     }
     try {

@@ -11,6 +11,7 @@ struct IsolationOptions {
     bool loopbackUp = true;
     bool openPingGroup = false;      // our group may open datagram ICMP sockets
     bool dropRawCapability = false;  // no raw sockets
+    bool dropAdminCapability = false; // no socket buffer beyond net.core.rmem_max
     bool ignoreEchoRequests = false; // the namespace answers no echo request
 };
 

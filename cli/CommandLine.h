@@ -1,0 +1,30 @@
+#pragma once
+// pitlark-cli's command line: each subcommand's options are added by a function of its own, which
+// also gives what runs the subcommand once the line is parsed. main adds them all:
+//
+//     std::vector<Subcommand> subs;
+//     AddSweepCommands(app, subs);   // query, poll
+//     AddListCommands(app, subs);    // list, add, remove
+//     AddExportCommands(app, subs);  // export
+//     ... app.parse(argc, argv); the parsed one's run() is the exit status.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+struct Subcommand {
+    CLI::App* app;
+    std::function<int()> run;
+};
+
+// A range check whose message names the range as a person writes it; "whole" or "entry" in text
+// asks for a whole number.
+CLI::Validator Between(double low, double high, const std::string& text);
+
+void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs);
+void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs);
+void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs);
+
+// The usage: one line per subcommand, for a bare invocation.
+std::string Usage(const CLI::App& app);
