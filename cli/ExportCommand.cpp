@@ -6,6 +6,7 @@
 #include "cli/Text.h"
 #include "exporter/HttpFront.h"
 #include "exporter/ListTargets.h"
+#include "platform/os/HeapTuning.h"
 #include "platform/os/StopSignal.h"
 
 namespace {
@@ -61,6 +62,7 @@ int RunExportCommand(const ExportCommand& c, std::ostream& out, std::ostream& er
         err << "pitlark-cli: no known targets yet: /probe answers 403 until the address file lists one\n";
 
     InstallStopSignalHandlers();
+    KeepHeapSmallAcrossThreads();
     ProbeSettings settings;
     settings.timeout = std::chrono::milliseconds(static_cast<long long>(c.timeoutSeconds * 1000.0 + 0.5));
     settings.retries = c.retries;
