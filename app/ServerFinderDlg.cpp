@@ -113,6 +113,7 @@ HICON CServerFinderDlg::OnQueryDragIcon() { return m_hIcon; }
 void CServerFinderDlg::OnChangeAddressEdit() { UpdateData(TRUE); }
 
 void CServerFinderDlg::OnTimer(UINT id) {
+    CheckHelpViewer();
     PumpOneMessage();
     CDialog::OnTimer(id);
 }

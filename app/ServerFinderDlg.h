@@ -7,6 +7,7 @@
 #include "browser/BrowserHost.h"
 #include "dialogs/ServerFoundDlg.h"
 #include "dialogs/SettingsDlg.h"
+#include "platform/os/Process.h"
 #include "platform/windowing/Controls.h"
 #include "platform/windowing/DataExchange.h"
 
@@ -68,7 +69,8 @@ public:
     void UpdateAddressFromSelection();
 
     // Status query and the result fields
-    CString QueryServer();
+    // wait, when set, is how the query waits for its reply (the polling run's dispatching wait).
+    CString QueryServer(const ReplyWait& wait = {});
     void DecodeReply(CString reply);
     void ClearResults();
     BOOL MeasurePingTime();
@@ -98,7 +100,12 @@ private:
     // and counts as no answer, so that one bad entry does not stop the run.
     CString QueryInRun(const CString& address);
 
+    // Tells the user once the help page's opener has ended without opening it.
+    void CheckHelpViewer();
+
     ServerNetwork* m_pNetwork = nullptr;
+    std::unique_ptr<ViewerRun> m_pHelpViewer;  // the help page's opener while it runs
+    std::string m_strHelpPage;
     bool m_bPolling = false;        // a run is in progress
     bool m_bCloseAfterRun = false;  // the window was closed during the run
     // The browser goes before the host it calls.

@@ -63,16 +63,41 @@ void CServerFinderDlg::OnServerBrowser() {
     m_pBrowser->Present();
 }
 
+namespace {
+constexpr const char* kNotListedText = "Not in the list: ";
+
+// The first list line whose entry gives address, or LB_ERR.
+int ListIndexOf(const CListBox& list, const CString& address) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        if (AddressFromEntry(text) == address)
+            return i;
+    }
+    return LB_ERR;
+}
+} // namespace
+
+// The row's entry is selected as a click would select it, so that the field keeps its address
+// through repaints and Ping Server afterwards; then the entry's single check runs as a
+// double-click runs it, whatever Poll Continously says.
 void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
     if (IsPolling())
         return;
-    m_listAddresses.SetCurSel(-1);
-    m_strAddress = address;
-    UpdateData(FALSE);
+    int index = ListIndexOf(m_listAddresses, address);
+    if (index == LB_ERR) {
+        // The browser reads the file afresh; this list may be older.
+        ReloadAddressList();
+        index = ListIndexOf(m_listAddresses, address);
+    }
     SetForegroundWindow();
-    // With Poll Continously ticked, Ping Server would poll the whole list instead of this server.
-    if (!m_bPollContinuously)
-        OnPingServer();
+    if (index == LB_ERR) {
+        m_statusBar.SetWindowText(kNotListedText + address);
+        return;
+    }
+    m_listAddresses.SetCurSel(index);
+    OnSelchangeAddressList();
+    OnDblclkAddressList();
 }
 
 void CServerFinderDlg::ReloadAddressList() {

@@ -2,14 +2,23 @@
 #include "app/ServerFinderDlg.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
+#include "serverlist/AddressFileLocation.h"
 
 inline constexpr const char* kFileErrorText = "There was an error opening the file: address.ini.";
 inline constexpr const char* kFileErrorCaption = "ERROR!";
 
+namespace {
+// The classic line, then where the program looked and where a new list goes.
+std::string FileErrorText() {
+    return std::string(kFileErrorText) + "\nLooked in: " + AddressFilePlaces() +
+           "\nA new list goes in: " + NewAddressFilePlace();
+}
+} // namespace
+
 void CServerFinderDlg::LoadAddressList() {
     const std::optional<CString> text = ReadAddressListText();
     if (!text) {
-        MessageBox(kFileErrorText, kFileErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(FileErrorText().c_str(), kFileErrorCaption, MB_OK | MB_ICONEXCLAMATION);
         m_nEntryCount = 0;
         return;
     }

@@ -2,18 +2,38 @@
 #include "app/ServerFinderDlg.h"
 #include "dialogs/AboutDlg.h"
 #include "platform/os/Process.h"
+#include "platform/windowing/Toolkit.h"
 
 namespace {
 constexpr const char* kHelpErrorCaption = "Help";
+constexpr const char* kHelpWindowTitle = "KRL Pitlark help";
 }
 
 void CServerFinderDlg::OnSettings() { m_dlgSettings.DoModal(); }
 
-// The program's own help page in the desktop's viewer, started without a shell; a box names the
-// page when it could not be opened.
+// The program's own help page in the desktop's viewer, started without a shell and without waiting
+// for it: the window's timer tells when it failed. With no viewer on the desktop the page shows in
+// a window of the program's own.
 void CServerFinderDlg::OnHelpCommand() {
-    const std::string problem = OpenHelpPage();
-    if (!problem.empty()) MessageBox(problem.c_str(), kHelpErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+    const std::string page = HelpPagePath().str();
+    if (page.empty()) {
+        MessageBox(HelpPageMissingText().c_str(), kHelpErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pHelpViewer = StartViewer(page);
+    m_strHelpPage = page;
+    if (!m_pHelpViewer && !Toolkit::Instance().ShowDocument(page, kHelpWindowTitle))
+        MessageBox(HelpPageProblem(page, -1).c_str(), kHelpErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+    CheckHelpViewer();
+}
+
+void CServerFinderDlg::CheckHelpViewer() {
+    if (!m_pHelpViewer) return;
+    const std::optional<int> status = m_pHelpViewer->Poll();
+    if (!status) return;
+    m_pHelpViewer.reset();
+    if (*status != 0)
+        MessageBox(HelpPageProblem(m_strHelpPage, *status).c_str(), kHelpErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CServerFinderDlg::OnAbout() {

@@ -12,6 +12,7 @@
 #include "polling/PollOrder.h"
 #include "polling/PollingProgress.h"
 #include "polling/SlotWait.h"
+#include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
@@ -27,12 +28,21 @@ constexpr const char* kContinueCaption = "Continue?";
 }  // namespace
 
 CString CServerFinderDlg::QueryInRun(const CString& address) {
+    // The run's wait for a reply keeps the window alive: Cancel and closing act within it.
+    auto wait = [this](int seconds, const std::function<bool(UINT)>& readable) {
+        return WaitForReply(seconds, readable, [this] { return m_bCanceled != 0; });
+    };
     try {
-        return QueryServer();
+        return QueryServer(wait);
     } catch (const CUserException&) {
         throw;
+    } catch (const CServerAddressException& e) {
+        m_statusBar.SetWindowText(e.Headline());
+        return kNoReplyText;
     } catch (const CException& e) {
-        m_statusBar.SetWindowText(e.ErrorText() + ": " + address);
+        // The status line has room for the first line of the message only.
+        const std::string text = e.ErrorText().str();
+        m_statusBar.SetWindowText(CString(text.substr(0, text.find('\n')).c_str()) + ": " + address);
         return kNoReplyText;
     }
 }

@@ -8,8 +8,8 @@ CResultFields Results(CServerFinderDlg& d) {
 }
 }  // namespace
 
-CString CServerFinderDlg::QueryServer() {
-    return Network().QueryServer(m_strAddress, m_dlgSettings.m_nQueryTimeout, m_statusBar);
+CString CServerFinderDlg::QueryServer(const ReplyWait& wait) {
+    return Network().QueryServer(m_strAddress, m_dlgSettings.m_nQueryTimeout, m_statusBar, wait);
 }
 
 void CServerFinderDlg::DecodeReply(CString reply) { ShowReply(Results(*this), std::move(reply)); }

@@ -1,4 +1,7 @@
 #include <QGuiApplication>
+#include <iostream>
+
+#include "app/CommandLine.h"
 
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
@@ -14,6 +17,8 @@
 CServerFinderApp theApp;
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> code = HandleProgramOptions(argc, argv, std::cout))
+        return *code;
     EnsureRuntimeDir();
     // Ties the window to the installed desktop entry and icon, and names the notification's sender.
     QGuiApplication::setDesktopFileName(QStringLiteral(PITLARK_APP_ID));

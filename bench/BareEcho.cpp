@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,6 +24,12 @@ std::string BareIcmpEcho(const char* address) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     if (inet_pton(AF_INET, address, &to.sin_addr) != 1) return "bad address";
+    // The program looks a dotted address up by name before its echo (its results name the host):
+    // the same reverse lookup here.
+    hostent host{}, *found = nullptr;
+    char work[2048];
+    int lookupError = 0;
+    ::gethostbyaddr_r(&to.sin_addr, sizeof to.sin_addr, AF_INET, &host, work, sizeof work, &found, &lookupError);
     bool raw = false;
     int fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
     if (fd < 0) {

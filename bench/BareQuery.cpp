@@ -13,14 +13,22 @@ std::string BareStatusQuery(const char* address, int port) {
     if (inet_pton(AF_INET, address, &to.sin_addr) != 1) return "bad address";
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) return "no socket";
-    ::sendto(fd, "anyt", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
+    // The query waits up to 2 s for the socket to take the datagram, as the program must.
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
     timeval wait{2, 0};
-    char buffer[1024];
     ssize_t n = -1;
-    if (::select(fd + 1, &readable, nullptr, nullptr, &wait) == 1) n = ::recvfrom(fd, buffer, sizeof buffer, 0, nullptr, nullptr);
+    if (::select(fd + 1, nullptr, &ready, nullptr, &wait) == 1)
+        n = ::sendto(fd, "anyt", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    char buffer[1024];
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    wait = timeval{2, 0};
+    if (n == 4 && ::select(fd + 1, &ready, nullptr, nullptr, &wait) == 1)
+        n = ::recvfrom(fd, buffer, sizeof buffer, 0, nullptr, nullptr);
+    else
+        n = -1;
     ::close(fd);
     return n > 0 ? std::string() : "no reply";
 }

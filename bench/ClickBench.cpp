@@ -1,7 +1,10 @@
 // What a user waits for: from the double-click on a list entry until the window has painted the
-// filled result fields, on the real window (offscreen) against a stand-in server on loopback,
-// beside the bare query, the bare echo and one full repaint of the same window, in alternating
-// rounds of one run.
+// filled result fields, on the real window (offscreen) against a stand-in server on loopback, in
+// alternating rounds of one run. The program's side is the double-click's handler (the address
+// taken from the entry, the fields cleared, the status query, the reply decoded, the echo with its
+// reverse lookup, the fields filled, the progress and status shown at each step) and the painting
+// after it; the bare side is the bare query (with its wait for writability), the bare echo (with
+// the same reverse lookup) and one full repaint of the same window.
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 
@@ -33,13 +37,33 @@
 
 namespace {
 
-// Counts the paint events the window's widgets receive.
+// Counts the paint events the window's widgets receive, and each widget's.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
+    std::map<QObject*, int> each;
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            ++each[target];
+        }
         return false;
+    }
+    void Reset() {
+        paints = 0;
+        each.clear();
+    }
+    // The widgets painted more than once, by class and name.
+    std::string Repeated() const {
+        std::string names;
+        for (const auto& [widget, count] : each) {
+            if (count < 2) continue;
+            QString name = widget->objectName();
+            if (name.isEmpty() && widget->parent()) name = widget->parent()->metaObject()->className();
+            names += std::string(names.empty() ? "" : ", ") + widget->metaObject()->className() + " in " +
+                     name.toStdString() + " x" + std::to_string(count);
+        }
+        return names.empty() ? "none" : names;
     }
 };
 
@@ -63,19 +87,19 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
         window->repaint();
         return error;
     };
-    {
-        // Both run-time libraries held, as the program holds them from its start.
-        const RuntimeLibraries held;
-        PrintRatio("click", MeasurePaired(click, bare, options));
-    }
     PrintAside("click loading both libraries each time", MeasurePaired(click, bare, options));
+    // From here on both run-time libraries are held, as the program holds them from its start.
+    const RuntimeLibraries held;
+    PrintRatio("click", MeasurePaired(click, bare, options));
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     click();
     const int clickPaints = counter.paints;
-    counter.paints = 0;
-    window->repaint();
-    std::printf("widget paints: %d per click, %d in one full repaint of the window\n", clickPaints, counter.paints);
+    const std::string repeated = counter.Repeated();
+    counter.Reset();
+    bare();
+    std::printf("widget paints: %d per click (painted more than once: %s); bare side: %d (one full repaint)\n",
+                clickPaints, repeated.c_str(), counter.paints);
     qApp->removeEventFilter(&counter);
 
     // Where the click's time goes: the handler (with the window's own query and echo) and the
@@ -93,7 +117,7 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
     }
     CWnd statusLine;
     const double query = MedianMicroseconds([&]() -> std::string {
-        return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine) == "NULL" ? "no reply" : "";
+        return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine, {}) == "NULL" ? "no reply" : "";
     }, options);
     const double echo = MedianMicroseconds([]() -> std::string {
         DWORD ms = 0;

@@ -1,6 +1,8 @@
-// The whole round-trip measurement to 127.0.0.1 (bind the socket library, load the echo service,
-// look the address up, echo, release; both libraries held as the program holds them) beside a bare ICMP echo, in alternating rounds of one run;
-// and the round trip CIcmpEcho reports beside the one the system's ping tool reports. Runs in a
+// The whole round-trip measurement to 127.0.0.1 beside a bare ICMP echo, in alternating rounds of
+// one run: both look the dotted address up by name (reverse), open an ICMP socket, send one echo
+// request of 59 bytes, wait for its reply and close; the program also binds the socket library
+// and the echo service (both held, as the program holds them) and fills its result record. And
+// the round trip CIcmpEcho reports beside the one the system's ping tool reports. Runs in a
 // network namespace of its own where it may, so that no name lookup leaves the machine.
 #include <cstdio>
 #include <string>

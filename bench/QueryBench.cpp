@@ -1,13 +1,19 @@
 // The status query against the stand-in server on loopback beside the bare round trip to the same
-// server, and the decoder beside the bare loop that splits the same reply and applies the same six
-// rules; each pair measured in alternating rounds of one run.
+// server: both open a datagram socket, wait up to 2 s for it to take the datagram, send "anyt", wait
+// for the reply, read it and close; the program also asks to be told of a refused port (its
+// choice, counted against it). The program's query is measured once as the single check sends it
+// and once through a polling run's dispatching reply wait. And the decoder beside the bare loop
+// that splits the same reply and applies the same six rules. Each pair measured in alternating
+// rounds of one run.
 #include <algorithm>
 #include <cstdio>
 
 #include "bench/Bare.h"
 #include "bench/BenchAddress.h"
 #include "bench/PairedRuns.h"
+#include "platform/scripted/ScriptedToolkit.h"
 #include "platform/windowing/CWnd.h"
+#include "polling/SlotWait.h"
 #include "query/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"
@@ -32,6 +38,16 @@ int main(int argc, char** argv) {
     };
     const PairedWork bareQuery = [] { return BareStatusQuery(kBenchServerAddress, kBenchServerPort); };
     PrintRatio("query", MeasurePaired(query, bareQuery, options));
+
+    // The same query as a polling run sends it: its reply wait looks at the socket and dispatches.
+    ScriptedToolkit toolkit;
+    const ReplyWait runWait = [](int seconds, const std::function<bool(UINT)>& readable) {
+        return WaitForReply(seconds, readable, [] { return false; });
+    };
+    const PairedWork runQuery = [&] {
+        return SendStatusQuery(kBenchServerAddress, 2, statusLine, runWait) == kNoReplyText ? "no reply" : "";
+    };
+    PrintRatio("query in a run", MeasurePaired(runQuery, bareQuery, options));
 
     const CString reply(BuildSimReply(SimOptions{}));
     CString fields[6];

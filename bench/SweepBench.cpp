@@ -6,6 +6,7 @@
 //   4,096 answering servers: against the bare loop (goal: within 1.5x)
 //   65,536 answering servers: peak memory of --json against --jsonl (goal: at most 1.2x), and of
 //     every format per server (goal: under 1 KiB), beside the bare loop's
+//   discover of 1,000 senders, in a namespace of its own (DiscoverBench.cpp)
 // Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
 #include <algorithm>
 #include <arpa/inet.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/DiscoverBench.h"
 #include "bench/Repetitions.h"
 #include "sweep/Sweep.h"
 
@@ -219,5 +221,6 @@ int main(int argc, char** argv) {
     std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
     ReportFormatsAt65536(repetitions, timeoutText, bare);
+    RunDiscoverBench(repetitions, timeout);
     return 0;
 }

@@ -50,7 +50,7 @@ bool IsFinal(RowStatus status) {
 std::string CellText(const BrowserRow& row, BrowserColumn column) {
     switch (column) {
     case BrowserColumn::Entry:
-        return row.entry >= 0 ? std::to_string(row.entry) : std::string();
+        return row.lan ? "LAN" : row.entry >= 0 ? std::to_string(row.entry) : std::string();
     case BrowserColumn::Description:
         return row.description;
     case BrowserColumn::Address:

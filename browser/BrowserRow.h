@@ -33,6 +33,7 @@ const char* StatusWord(RowStatus status);
 
 struct BrowserRow {
     int entry = -1;           // the entry number 0-19; -1 for a server not from the file
+    bool lan = false;         // found on the LAN, not in the file: Entry "LAN"
     std::string description;  // bytes as the file holds them
     std::string address;      // as the entry gives it
     bool hasEndpoint = false; // false: the address gives nothing to query (bad-address)

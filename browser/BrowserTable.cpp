@@ -28,6 +28,16 @@ RowStatus StatusOfResult(SweepStatus status) {
     return RowStatus::Error;
 }
 
+void PutResult(BrowserRow& row, const SweepResult& result) {
+    row.status = StatusOfResult(result.status);
+    row.error = result.error;
+    for (size_t f = 0; f < row.replyTexts.size(); ++f)
+        row.replyTexts[f] = result.texts[f].str();
+    row.queryMs = result.queryMs;
+    row.pingMs = result.pingMs;
+    row.pingError = result.pingError;
+}
+
 void BrowserTable::SetRows(std::vector<BrowserRow> rows) {
     m_rows = std::move(rows);
     m_before.clear();
@@ -36,12 +46,36 @@ void BrowserTable::SetRows(std::vector<BrowserRow> rows) {
     m_refreshing = false;
 }
 
+void BrowserTable::AppendLanRows(std::vector<BrowserRow> rows) {
+    for (BrowserRow& row : rows)
+        m_rows.push_back(std::move(row));
+}
+
+void BrowserTable::RemoveLanRows() {
+    while (!m_rows.empty() && m_rows.back().lan)
+        m_rows.pop_back();
+}
+
+std::vector<BrowserRow> BrowserTable::LanRows() const {
+    std::vector<BrowserRow> rows;
+    for (const BrowserRow& row : m_rows)
+        if (row.lan)
+            rows.push_back(row);
+    return rows;
+}
+
+size_t BrowserTable::ListedCount() const {
+    return m_rows.size() - LanRows().size();
+}
+
 std::vector<Endpoint> BrowserTable::BeginRefresh() {
     m_before = m_rows;
     m_targetRows.clear();
     std::vector<Endpoint> targets;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         BrowserRow& row = m_rows[i];
+        if (row.lan)
+            continue;
         if (!row.hasEndpoint) {
             row.status = RowStatus::BadAddress;
             if (row.error.empty())
@@ -64,13 +98,7 @@ int BrowserTable::Apply(const SweepResult& result) {
     BrowserRow& row = m_rows[at];
     if (row.status != RowStatus::Querying)
         return -1;
-    row.status = StatusOfResult(result.status);
-    row.error = result.error;
-    for (size_t f = 0; f < row.replyTexts.size(); ++f)
-        row.replyTexts[f] = result.texts[f].str();
-    row.queryMs = result.queryMs;
-    row.pingMs = result.pingMs;
-    row.pingError = result.pingError;
+    PutResult(row, result);
     const RowStatus was = m_before[at].status;
     if (row.status == RowStatus::Up && IsFinal(was) && was != RowStatus::Up && m_onCameUp)
         m_onCameUp(row);
@@ -89,6 +117,8 @@ void BrowserTable::EndRefresh() {
 RefreshCounts BrowserTable::Counts() const {
     RefreshCounts c;
     for (const BrowserRow& row : m_rows) {
+        if (row.lan)
+            continue;
         switch (row.status) {
         case RowStatus::Up:
             ++c.answered;

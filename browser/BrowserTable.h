@@ -24,10 +24,15 @@ public:
     using CameUp = std::function<void(const BrowserRow&)>;
 
     void SetRows(std::vector<BrowserRow> rows);
+    // LAN rows go after the list's rows, and never take part in a refresh or its counts.
+    void AppendLanRows(std::vector<BrowserRow> rows);
+    void RemoveLanRows();
+    std::vector<BrowserRow> LanRows() const;
+    size_t ListedCount() const;
     const std::vector<BrowserRow>& Rows() const { return m_rows; }
     size_t Size() const { return m_rows.size(); }
 
-    // Marks every row with an address as being queried and gives the endpoints to send to, one
+    // Marks every list row with an address as being queried and gives the endpoints to send to, one
     // per such row; TargetRow(i) tells which row target i is. Rows without an address become
     // bad-address at once.
     std::vector<Endpoint> BeginRefresh();
@@ -52,3 +57,5 @@ private:
 
 // The status a query's result gives a row.
 RowStatus StatusOfResult(SweepStatus status);
+// What a result shows in a row: its status, error, the six texts and the times.
+void PutResult(BrowserRow& row, const SweepResult& result);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "browser/LanRows.h"
 #include "browser/ServerUpAlert.h"
 
 namespace {
@@ -30,7 +31,7 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
 }
 
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
-    : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_wake(std::move(wake)) {
+    : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_lan(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
         if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp)
             alert->ServerCameUp(row);
@@ -79,6 +80,10 @@ bool ServerBrowser::ReadRows() {
             row = std::move(kept);
         }
     }
+    // A LAN row stays until the list holds its server.
+    for (BrowserRow& row : m_table.LanRows())
+        if (!ListHolds(read.rows, row.endpoint))
+            read.rows.push_back(std::move(row));
     // The same list read again leaves the rows (and what the window has selected) alone.
     if (!SameEntries(read.rows, m_table.Rows()))
         ShowRows(std::move(read.rows));
@@ -131,10 +136,53 @@ void ServerBrowser::StartPass() {
 
 void ServerBrowser::StopRefresh() {
     EndRefresh();
+    m_lan.Cancel();
     Changed();
 }
 
+void ServerBrowser::FindOnLan() {
+    m_lan.Cancel();
+    if (m_pListener)
+        m_pListener->RowsAboutToReset();
+    m_table.RemoveLanRows();
+    if (m_pListener)
+        m_pListener->RowsReset();
+    m_lanFound = 0;
+    DiscoveryOptions options;
+    options.timeout = m_host.QueryTimeout();
+    options.retries = 1;
+    options.ping = true;
+    options.pingTimeout = std::min(options.pingTimeout, options.timeout);
+    m_lan.Start(options);
+    m_strNote = "finding servers on the LAN...";
+    Changed();
+}
+
+void ServerBrowser::TakeLanFinds() {
+    LanSearch::Batch batch = m_lan.Take();
+    std::vector<BrowserRow> added;
+    for (const DiscoveredServer& found : batch.found) {
+        if (found.result.status != SweepStatus::Up)
+            continue;
+        ++m_lanFound;
+        if (!ListHolds(m_table.Rows(), found.sender))
+            added.push_back(LanRow(found));
+    }
+    if (!added.empty()) {
+        if (m_pListener)
+            m_pListener->RowsAboutToReset();
+        m_table.AppendLanRows(std::move(added));
+        if (m_pListener)
+            m_pListener->RowsReset();
+    }
+    if (batch.finished)
+        m_strNote = LanNote(batch.outcome, m_lanFound, m_table.Size() - m_table.ListedCount());
+    if (!added.empty() || batch.finished)
+        Changed();
+}
+
 void ServerBrowser::TakeResults() {
+    TakeLanFinds();
     BrowserRefresh::Batch batch = m_refresh.Take();
     std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
     m_bPassOver = m_bPassOver || batch.finished;

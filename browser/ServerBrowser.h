@@ -14,6 +14,7 @@
 #include "browser/BrowserRefresh.h"
 #include "browser/BrowserTable.h"
 #include "platform/core/FileStamp.h"
+#include "browser/LanSearch.h"
 
 class ServerBrowser {
 public:
@@ -47,13 +48,17 @@ public:
     // once; a refresh still running is ended first.
     void Refresh();
     void StopRefresh();
+    // Finds servers on the LAN on the worker: those the list does not hold become LAN rows, in
+    // place of the last search's. The window's Add... fills its dialog from such a row.
+    void FindOnLan();
+    bool FindingOnLan() const { return m_lan.Running(); }
     // Puts the results that wait into their rows, a bounded number at a time: the rest come at
     // the next wake, so that the window thread's other events get their turn in between.
     void TakeResults();
 
     std::string StatusLine() const;
     int ProgressDone() const { return m_table.Counts().Done(); }
-    int ProgressTotal() const { return static_cast<int>(m_table.Size()); }
+    int ProgressTotal() const { return static_cast<int>(m_table.ListedCount()); }
 
     // Using a row and editing are disabled while the main window runs its polling.
     bool CommandsEnabled() const { return !m_host.PollingRun(); }
@@ -74,6 +79,7 @@ private:
     void ShowRows(std::vector<BrowserRow> rows);
     void StartPass();
     void EndRefresh();
+    void TakeLanFinds();
     void AfterEdit(const ListEditResult& result, bool refresh);
     void Changed();
 
@@ -81,6 +87,8 @@ private:
     std::string m_strFile;
     BrowserTable m_table;
     BrowserRefresh m_refresh;
+    LanSearch m_lan;
+    size_t m_lanFound = 0; // senders the running or last search found
     Listener* m_pListener = nullptr;
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows

@@ -4,6 +4,7 @@
 //
 //     std::vector<Subcommand> subs;
 //     AddSweepCommands(app, subs);   // query, poll
+//     AddDiscoverCommands(app, subs); // discover
 //     AddListCommands(app, subs);    // list, add, remove
 //     AddExportCommands(app, subs);  // export
 //     ... app.parse(argc, argv); the parsed one's run() is the exit status.
@@ -23,6 +24,7 @@ struct Subcommand {
 CLI::Validator Between(double low, double high, const std::string& text);
 
 void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs);
+void AddDiscoverCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs);
 

@@ -37,6 +37,7 @@ int RunCommand(int argc, char** argv) {
     app.require_subcommand(1);
     std::vector<Subcommand> subs;
     AddSweepCommands(app, subs);
+    AddDiscoverCommands(app, subs);
     AddListCommands(app, subs);
     AddExportCommands(app, subs);
 

@@ -28,3 +28,22 @@ if(WITH_ASAN)
                          -fno-sanitize-recover=all)
   target_link_options(pitlark_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The distribution's hardening (fortified functions, stack protector, read-only relocations bound at
+# start), as dpkg-buildflags gives it, for every target of the build, the run-time libraries too.
+if(WITH_DISTRIBUTION_FLAGS)
+  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "WITH_DISTRIBUTION_FLAGS needs dpkg-buildflags (package dpkg-dev)")
+  endif()
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                            ${DPKG_BUILDFLAGS} --get ${kind}
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE distribution_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  string(APPEND CMAKE_CXX_FLAGS " ${distribution_CPPFLAGS} ${distribution_CXXFLAGS}")
+  foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " ${distribution_LDFLAGS}")
+  endforeach()
+endif()

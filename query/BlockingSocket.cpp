@@ -8,6 +8,10 @@ struct ReadinessWait {
     ws::fd_set set{};
     ws::timeval timeout{};
     ReadinessWait(ws::SOCKET s, int seconds) : timeout{seconds, 0} { ws::FdSet(s, set); }
+    ReadinessWait(ws::SOCKET s, UINT ms)
+        : timeout{static_cast<LONG>(ms / 1000), static_cast<LONG>(ms % 1000) * 1000} {
+        ws::FdSet(s, set);
+    }
 };
 }  // namespace
 
@@ -54,4 +58,10 @@ int CBlockingSocket::ReceiveDatagram(char* buffer, int capacity, ws::sockaddr_in
         throw CBlockingSocketException("ReceiveDatagram");
     }
     return received;
+}
+
+bool CBlockingSocket::WaitReadable(UINT ms) {
+    ReadinessWait wait(m_hSock, ms);
+    // A failed wait counts as ready, so that the receive reports the failure.
+    return ws::select(0, &wait.set, nullptr, nullptr, &wait.timeout) != 0;
 }

@@ -28,6 +28,9 @@ public:
     // throws "ReceiveDatagram", as does any other failure except a refused port, which counts as
     // nothing arrived.
     int ReceiveDatagram(char* buffer, int capacity, ws::sockaddr_in* sender, int seconds);
+    // Waits up to ms for something to read (a datagram, or the error a receive would report);
+    // true when there is.
+    bool WaitReadable(UINT ms);
 
     ws::SOCKET m_hSock = 0;  // 0: no socket open
 };

@@ -1,8 +1,10 @@
 #include "query/BlockingSocketException.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "platform/socket/PosixSockets.h"
 #include "platform/socket/Winsock.h"
 
 IMPLEMENT_DYNAMIC(CBlockingSocketException, CException)
@@ -12,13 +14,14 @@ CBlockingSocketException::CBlockingSocketException(const char* operation)
 
 BOOL CBlockingSocketException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT*) const {
     if (!buffer || maxChars == 0) return FALSE;
-    char text[200];
-    if (m_nSocketError != 0)
-        std::snprintf(text, sizeof text, "%s error #%d", m_strOperation.c_str(), m_nSocketError);
-    else
-        std::snprintf(text, sizeof text, "%s", m_strOperation.c_str());
-    size_t n = std::min<size_t>(std::strlen(text), maxChars - 1);
-    std::memcpy(buffer, text, n);
+    std::string text = m_strOperation.str();
+    if (m_nSocketError != 0) {
+        text += " error #" + std::to_string(m_nSocketError);
+        const std::string words = posix_net::ErrorWords(m_nSocketError);
+        if (!words.empty()) text += "\n" + words;
+    }
+    size_t n = std::min<size_t>(text.size(), maxChars - 1);
+    std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return TRUE;
 }

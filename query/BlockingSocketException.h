@@ -10,7 +10,8 @@ public:
     // Reads the socket layer's last error now.
     explicit CBlockingSocketException(const char* operation);
 
-    // "<operation> error #<code>", or the operation alone when the code is 0; cut to maxChars - 1.
+    // "<operation> error #<code>" and, on a second line, the system's words for the code; the
+    // operation alone when the code is 0. Cut to maxChars - 1.
     BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 
     int m_nSocketError;

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core                # a font for the widget tests and the window
   xvfb xauth xdotool x11-utils imagemagick   # the real window under a virtual display, screenshots
   openbox                          # a window manager on that display, as a desktop has one
+  xclip                            # reading what Ctrl+C in a box put on that display's clipboard
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
   strace                           # a kill at a chosen step of a write, in the list's tests

@@ -17,3 +17,5 @@ std::vector<std::string> AddressFileCandidates(const char* xdgConfigHome, const 
 std::vector<std::string> AddressFileCandidates() {
     return AddressFileCandidates(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
+
+std::string NewAddressFilePlace() { return AddressFileCandidates().back(); }

@@ -9,3 +9,7 @@ std::vector<std::string> AddressFileCandidates(const char* xdgConfigHome, const 
 
 // The same for this process's environment.
 std::vector<std::string> AddressFileCandidates();
+
+// Where a new list belongs when there is none: the user's own copy, or the working directory's
+// file when no configuration folder can be told.
+std::string NewAddressFilePlace();

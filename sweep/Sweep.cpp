@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "query/StatusDatagram.h"
+#include "sweep/SweepReply.h"
 #include "sweep/Poller.h"
 #include "sweep/SweepEchoSocket.h"
 
@@ -218,20 +219,9 @@ struct CSweep::Loop {
             return FailWithErrno(s, "receive", e);
         const Clock::time_point now = Clock::now();
         slot.result.queryMs = Millis(now - slot.firstSend);
-        if (length > kReplyBufferSize)
-            return Fail(s, SweepStatus::Error,
-                        "the reply is " + std::to_string(length) + " bytes long; at most " +
-                            std::to_string(kReplyBufferSize) + " are read");
-        // As the window: an empty datagram, or the text "NULL", means no server answered.
-        const std::string text(buffer, strnlen(buffer, static_cast<size_t>(length)));
-        if (length == 0)
-            return Fail(s, SweepStatus::Silent, "the reply was an empty datagram");
-        if (text == kNoReplyText)
-            return Fail(s, SweepStatus::Silent, "the reply \"NULL\" stands for no reply");
-        slot.result.status = SweepStatus::Up;
-        slot.result.reply = text;
-        slot.result.texts = DecodeReplyTexts(CString(text));
-        slot.result.fields = SplitReplyFields(CString(text));
+        ReadSweepReply(buffer, length, slot.result);
+        if (slot.result.status != SweepStatus::Up)
+            return Finish(s);
         slot.socket.Close();
         if (!options.ping)
             return Finish(s);

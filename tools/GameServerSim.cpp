@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "tools/DefaultRoute.h"
+
 namespace {
 
 constexpr int kQueryBuffer = 2048;
@@ -160,6 +162,9 @@ const char* SimUsage() {
            "  --range A/N        answer on every address of the loopback range A/N (N from 16 to 32)\n"
            "                     from one process; \"{address}\" in a field or --raw stands for the\n"
            "                     address answering (the host is \"Pitlark Test Server {address}\")\n"
+           "  --bind-any         listen on every address of this network namespace instead, for\n"
+           "                     tests with virtual links; refused where the namespace has a default\n"
+           "                     route, so that nothing beyond the test's own links is answered\n"
            "Prints one line per query; stops on SIGINT or SIGTERM.\n";
 }
 
@@ -202,10 +207,15 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::s
         else if (a == "--silent") o.silent = true;
         else if (a == "--every") ok = number(1, 1000000, o.every);
         else if (a == "--from") ok = value(o.from);
+        else if (a == "--bind-any") o.bindAny = true;
         else if (a == "--help" || a == "-h") return error = "help", false;
         else return error = "unknown option " + a, false;
         if (!ok) return false;
     }
+    bool addressGiven = false;
+    for (const std::string& a : args) addressGiven = addressGiven || a == "--address";
+    if (o.bindAny && (addressGiven || !o.from.empty() || !o.range.empty()))
+        return error = "--bind-any does not go with --address, --from or --range", false;
     ws::u_long addr;
     if (!IsLoopback(o.address, addr)) return error = "--address must be a loopback address (127.x.y.z)", false;
     if (!o.from.empty() && !IsLoopback(o.from, addr)) return error = "--from must be a loopback address (127.x.y.z)", false;
@@ -240,6 +250,12 @@ CGameServerSim::~CGameServerSim() {
 
 bool CGameServerSim::Open(std::string& error) {
     ws::u_long addr;
+    if (m_options.bindAny) {
+        const std::string reason = DefaultRouteReason();
+        if (!reason.empty()) return error = "--bind-any refused: " + reason, false;
+        return OpenBound(m_hListen, ws::INADDR_ANY, m_options.port, error,
+                         "every address, port " + std::to_string(m_options.port));
+    }
     if (!IsLoopback(m_options.address, addr)) return error = "not a loopback address: " + m_options.address, false;
     if (!OpenBound(m_hListen, addr, m_options.port, error, m_options.address + ":" + std::to_string(m_options.port)))
         return false;

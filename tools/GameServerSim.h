@@ -1,6 +1,8 @@
 #pragma once
 // A stand-in game server: answers the status query on a loopback address with a reply made of fields
 // that its user chooses, and can be made slow, silent, oversized or to answer from another address.
+// For tests with virtual links it listens on every address of a network namespace that has no
+// default route instead.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -30,6 +32,7 @@ struct SimOptions {
     int every = 1;  // answer only every Nth query
     std::string from;  // answer from this address instead of the listening one
     std::string range;  // "127.1.0.0/20": answer on every address of it (CRangeServer)
+    bool bindAny = false;  // every address of the namespace, which must have no default route
 };
 
 struct SimQuery {

@@ -1,4 +1,4 @@
-// game-server-sim: the stand-in game server on loopback.
+// game-server-sim: the stand-in game server on loopback, or on the links of a test's namespace.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,7 +48,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "game-server-sim: %s\n", error.c_str());
             status = 1;
         } else {
-            std::printf("game-server-sim: listening on %s:%d\n", options.address.c_str(), options.port);
+            if (options.bindAny)
+                std::printf("game-server-sim: listening on every address of this network namespace, port %d\n",
+                            options.port);
+            else
+                std::printf("game-server-sim: listening on %s:%d\n", options.address.c_str(), options.port);
             std::fflush(stdout);
             server.Serve([] { return StopSignalReceived(); }, [](const SimQuery& q) {
                 std::printf("%s\n", DescribeQuery(q).c_str());

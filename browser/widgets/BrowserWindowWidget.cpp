@@ -73,6 +73,7 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
     m_commandTimer.start(kCommandCheckMs);
 
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { m_browser.Refresh(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this, [this] { m_browser.FindOnLan(); });
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
     resize(1060, 420);
 }
@@ -89,6 +90,9 @@ void BrowserWindowWidget::BuildLayout() {
     m_pFilter->setClearButtonEnabled(true);
     m_pRefresh = new QPushButton("Refresh", this);
     m_pRefresh->setObjectName("refresh");
+    m_pFindOnLan = new QPushButton("Find on LAN", this);
+    m_pFindOnLan->setObjectName("findOnLan");
+    m_pFindOnLan->setToolTip("Ask the LAN for its servers (Ctrl+L)");
     m_pAuto = new QCheckBox("Auto refresh", this);
     m_pAuto->setObjectName("autoRefresh");
     m_pPeriod = new QSpinBox(this);
@@ -102,6 +106,7 @@ void BrowserWindowWidget::BuildLayout() {
     auto* top = new QHBoxLayout;
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pRefresh);
+    top->addWidget(m_pFindOnLan);
     top->addWidget(m_pAuto);
     top->addWidget(m_pPeriod);
     top->addWidget(m_pAlert);
@@ -138,6 +143,7 @@ void BrowserWindowWidget::BuildLayout() {
     connect(m_pFilter, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_pProxy->SetFilterText(text); });
     connect(m_pRefresh, &QPushButton::clicked, this, [this] { m_browser.Refresh(); });
+    connect(m_pFindOnLan, &QPushButton::clicked, this, [this] { m_browser.FindOnLan(); });
     connect(m_pAuto, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             m_autoTimer.start(m_pPeriod->value() * 1000);
@@ -185,7 +191,7 @@ void BrowserWindowWidget::ShowState() {
     m_pStatus->setText(ToQString(m_browser.StatusLine()));
     const bool enabled = m_browser.CommandsEnabled();
     m_pAdd->setEnabled(enabled);
-    m_pRemove->setEnabled(enabled && !SelectedRows().empty());
+    m_pRemove->setEnabled(enabled && !SelectedEntryRows().empty());
 }
 
 void BrowserWindowWidget::SortBy(int section) {
@@ -195,6 +201,12 @@ void BrowserWindowWidget::SortBy(int section) {
     const Qt::SortOrder order = m_sort.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_pTable->horizontalHeader()->setSortIndicator(section, order);
     m_pProxy->sort(section, order);
+}
+
+std::vector<size_t> BrowserWindowWidget::SelectedEntryRows() const {
+    std::vector<size_t> rows = SelectedRows();
+    std::erase_if(rows, [this](size_t row) { return m_browser.Table().Rows()[row].lan; });
+    return rows;
 }
 
 std::vector<size_t> BrowserWindowWidget::SelectedRows() const {
@@ -227,8 +239,20 @@ void BrowserWindowWidget::UseCurrentRow() {
     m_browser.UseRow(static_cast<size_t>(m_pProxy->mapToSource(current).row()));
 }
 
+void BrowserWindowWidget::AddDialogValues(std::string& address, std::string& description) const {
+    const QModelIndex current = m_pTable->currentIndex();
+    if (!current.isValid())
+        return;
+    const BrowserRow& row = m_browser.Table().Rows()[static_cast<size_t>(m_pProxy->mapToSource(current).row())];
+    if (!row.lan)
+        return;
+    address = IpText(row.endpoint);
+    description = row.replyTexts[0];
+}
+
 void BrowserWindowWidget::AddServer() {
     std::string address, description;
+    AddDialogValues(address, description);
     while (m_browser.CommandsEnabled() && m_asks.server(this, address, description)) {
         const ListEditResult result = m_browser.Add(address, description);
         if (result.ok)
@@ -238,7 +262,7 @@ void BrowserWindowWidget::AddServer() {
 }
 
 void BrowserWindowWidget::RemoveSelected() {
-    const std::vector<size_t> rows = SelectedRows();
+    const std::vector<size_t> rows = SelectedEntryRows();
     if (rows.empty() || !m_browser.CommandsEnabled())
         return;
     // Taken before the question: the rows may be read again while it is open.

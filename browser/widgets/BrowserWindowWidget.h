@@ -1,6 +1,7 @@
 #pragma once
-// The "KRL Server Browser" window: filter, Refresh (F5), Auto refresh, the alert box, the table,
-// Add... and Remove, a progress bar and a status line. Non-modal; Escape closes it.
+// The "KRL Server Browser" window: filter, Refresh (F5), Find on LAN (Ctrl+L), Auto refresh, the
+// alert box, the table, Add... and Remove, a progress bar and a status line. Non-modal; Escape
+// closes it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
     BrowserTableView& Table() { return *m_pTable; }
     // The rows selected, as source rows in the table's order.
     std::vector<size_t> SelectedRows() const;
+    // The same without LAN rows, which are no entries of the list.
+    std::vector<size_t> SelectedEntryRows() const;
     // Ctrl+C's text for the selected rows.
     std::string SelectionText() const;
 
@@ -59,6 +62,8 @@ protected:
 
 private:
     void BuildLayout();
+    // The Add dialog's first values: a LAN row's address and HOST, else nothing.
+    void AddDialogValues(std::string& address, std::string& description) const;
     void ShowState();
     void SortBy(int section);
     void CopySelection();
@@ -74,6 +79,7 @@ private:
 
     QLineEdit* m_pFilter = nullptr;
     QPushButton* m_pRefresh = nullptr;
+    QPushButton* m_pFindOnLan = nullptr;
     QCheckBox* m_pAuto = nullptr;
     QSpinBox* m_pPeriod = nullptr;
     QCheckBox* m_pAlert = nullptr;

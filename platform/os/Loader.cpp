@@ -5,6 +5,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <map>
+#include <mutex>
+
 #include "platform/core/LastError.h"
 
 // Both relative: the build writes them from the install layout and the build tree's layout.
@@ -23,9 +26,30 @@ std::vector<std::string>& Override() {
 
 thread_local std::string t_lastFailure;
 
+// Where each bare file name was last found. While that library is still loaded, a load of the
+// same name is that library again, as the system's own loader answers for a module it holds,
+// without searching the folders once more on every load.
+std::mutex g_foundLock;
+std::map<std::string, std::string>& Found() {
+    static std::map<std::string, std::string> found;
+    return found;
+}
+
 std::string FindLibrary(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
     return FindInFolders(LibrarySearchFolders(), name);
+}
+
+void* StillLoaded(const std::string& name) {
+    std::lock_guard<std::mutex> guard(g_foundLock);
+    auto it = Found().find(name);
+    return it == Found().end() ? nullptr : ::dlopen(it->second.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+void RememberFound(const std::string& name, const std::string& path) {
+    if (name == path) return;
+    std::lock_guard<std::mutex> guard(g_foundLock);
+    Found()[name] = path;
 }
 }  // namespace
 
@@ -36,9 +60,16 @@ std::vector<std::string> LibrarySearchFolders() {
 
 std::string LastLoadFailure() { return t_lastFailure; }
 
-void SetLibrarySearchFolders(std::vector<std::string> folders) { Override() = std::move(folders); }
+void SetLibrarySearchFolders(std::vector<std::string> folders) {
+    Override() = std::move(folders);
+    std::lock_guard<std::mutex> guard(g_foundLock);
+    Found().clear();
+}
 
 HMODULE LoadLibrary(const char* fileName) {
+    if (fileName) {
+        if (void* loaded = StillLoaded(fileName)) return static_cast<HMODULE>(loaded);
+    }
     std::string path = fileName ? FindLibrary(fileName) : std::string();
     // RTLD_LOCAL keeps the library's exports (some share the C library's names) out of the global
     // scope, so neither the program nor the library itself binds to them by accident.
@@ -51,6 +82,8 @@ HMODULE LoadLibrary(const char* fileName) {
             t_lastFailure = why ? why : "the loader gave no reason";
         }
         SetLastError(ERROR_MOD_NOT_FOUND);
+    } else {
+        RememberFound(fileName, path);
     }
     return static_cast<HMODULE>(handle);
 }

@@ -41,34 +41,64 @@ CString HelpPagePath() {
     return CString(FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
 }
 
-int OpenInViewer(const std::string& path, std::chrono::milliseconds bound) {
-    if (Hook()) return Hook()(path);
+std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
+    auto run = std::make_unique<ViewerRun>(-1);
+    run->m_status = status;
+    return run;
+}
+
+ViewerRun::~ViewerRun() {
+    if (m_pid > 0 && !m_status) ReapLater(m_pid);
+}
+
+std::optional<int> ViewerRun::Poll() {
+    if (m_status || m_pid <= 0) return m_status;
+    int status = 0;
+    pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR) r = ::waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid) m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    else if (r < 0) m_status = -1;
+    return m_status;
+}
+
+std::unique_ptr<ViewerRun> StartViewer(const std::string& path) {
+    if (Hook()) {
+        const int status = Hook()(path);
+        return status < 0 ? nullptr : ViewerRun::Finished(status);
+    }
     std::string opener = kOpener;
     std::string arg = path;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0) return -1;
-    // xdg-open hands the page to the viewer and returns; do not hold the window longer than that.
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    int status = 0;
+    if (::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0) return nullptr;
+    return std::make_unique<ViewerRun>(pid);
+}
+
+int OpenInViewer(const std::string& path, std::chrono::milliseconds bound) {
+    std::unique_ptr<ViewerRun> run = StartViewer(path);
+    if (!run) return -1;
+    // xdg-open hands the page to the viewer and returns; do not hold the caller longer than that.
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0 && errno != EINTR) return -1;
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (const std::optional<int> status = run->Poll()) return *status;
+        if (std::chrono::steady_clock::now() >= deadline) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ReapLater(pid);
-    return 0;
+}
+
+std::string HelpPageMissingText() {
+    return std::string("The help page could not be opened: ") + kHelpPageName +
+           " was not found beside the program or in its data folders.";
 }
 
 std::string OpenHelpPage() {
     const std::string page = HelpPagePath().str();
-    if (page.empty())
-        return std::string("The help page could not be opened: ") + kHelpPageName +
-               " was not found beside the program or in its data folders.";
+    if (page.empty()) return HelpPageMissingText();
     const int status = OpenInViewer(page);
-    if (status == 0) return {};
+    return status == 0 ? std::string() : HelpPageProblem(page, status);
+}
+
+std::string HelpPageProblem(const std::string& page, int status) {
     const std::string head = "The help page could not be opened: " + page + "\n";
     if (status < 0) return head + "No viewer could be started (" + kOpener + " is not installed).";
     // The opener's own exit codes: 3, no program for the page; 4, that program failed.

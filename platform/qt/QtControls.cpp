@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kIconSize = 32;
+// Room a line edit keeps on each side of its text (the style's frame and margin).
+constexpr int kEditTextMargin = 3;
 
 QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
     auto* edit = new QLineEdit(ToQString(control.text), parent);
@@ -30,6 +32,11 @@ QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
+        // A result longer than its field shows whole in the field's tool tip.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+            const int room = edit->contentsRect().width() - 2 * kEditTextMargin;
+            edit->setToolTip(edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+        });
     }
     edit->setCursorPosition(0);
     return edit;
@@ -110,6 +117,12 @@ QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelInd
     return flags;
 }
 
+bool CQtStatusLine::event(QEvent* event) {
+    // The layout itself has been brought up to date before the event reaches the widget.
+    if (event->type() == QEvent::LayoutRequest) return QWidget::event(event);
+    return QStatusBar::event(event);
+}
+
 CQtCaptionBar::CQtCaptionBar(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
@@ -179,12 +192,25 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
 void ShowProgressNow(QProgressBar* bar, int low, int high, int value) {
     if (bar->minimum() == low && bar->maximum() == high && bar->value() == value) return;
     // QProgressBar repaints at once by itself, and a repaint paints everything in the window marked
-    // for painting so far: during a check that was the whole window at each step.
-    bar->setUpdatesEnabled(false);
-    bar->setRange(low, high);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);  // marks the bar for the window's next paint
-    PaintAloneNow(bar);
+    // for painting so far.
+    ChangeAndPaintAloneNow(bar, [&] {
+        bar->setRange(low, high);
+        bar->setValue(value);
+    });
+}
+
+void ChangeAndPaintAloneNow(QWidget* widget, const std::function<void()>& change) {
+    QWindow* surface = widget->window()->windowHandle();
+    if (!widget->isVisible() || !surface || !surface->isExposed() || !widget->updatesEnabled()) {
+        change();
+        return;
+    }
+    // Changed with its updates held, which setUpdatesEnabled(true) would mark for the window's next
+    // paint: painted alone here, the widget is not painted again after the handler.
+    widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    PaintAloneNow(widget);
 }
 
 void PaintAloneNow(QWidget* widget) {

@@ -1,8 +1,11 @@
 #pragma once
 // One control of a dialog template as a Qt widget.
+#include <functional>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "platform/windowing/ResourceRegistry.h"
 
@@ -44,6 +47,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The one-part status line. A new text of another length asks for a new layout, on which
+// QStatusBar repaints the whole line; the line keeps its height and the text repaints itself, so
+// that second paint is left out.
+class CQtStatusLine : public QStatusBar {
+public:
+    using QStatusBar::QStatusBar;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
 // The widget with the template's text, styles and focus policy; icon is the picture of an icon
 // control; dialogHasDefault tells whether the template has a default push button.
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
@@ -56,3 +70,6 @@ void ShowProgressNow(QProgressBar* bar, int low, int high, int value);
 // Paints the widget alone onto the screen at once. QWidget::repaint would also paint everything
 // else the window has marked for painting, which during a check is most of it.
 void PaintAloneNow(QWidget* widget);
+// Makes the change (a text, a position) and paints the widget alone at once, leaving nothing of it
+// for the window's next paint; a widget that is not on screen is only changed.
+void ChangeAndPaintAloneNow(QWidget* widget, const std::function<void()>& change);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -55,6 +56,25 @@ protected:
     }
 };
 
+// Ctrl+C, reaching the box from the button that has the focus, copies the box as a desktop's
+// message box does, in plain words.
+class CCopyKey : public QObject {
+public:
+    explicit CCopyKey(QMessageBox& box) : m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(MessageBoxCopyText(m_box.windowTitle(), m_box.text()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox& m_box;
+};
+
 // A box at least as wide as its caption, with room for the title bar's icon and buttons, so that
 // the window manager need not cut the caption.
 void WidenForCaption(QMessageBox& box) {
@@ -69,6 +89,8 @@ void WidenForCaption(QMessageBox& box) {
 }
 
 }  // namespace
+
+QString MessageBoxCopyText(const QString& caption, const QString& text) { return caption + "\n\n" + text + "\n"; }
 
 int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
     QMessageBox box(parent);
@@ -98,6 +120,9 @@ int RunMessageBox(QWidget* parent, const std::string& text, const std::string& c
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         box.installEventFilter(&blocker);
     }
+
+    CCopyKey copy(box);
+    box.installEventFilter(&copy);
 
     WidenForCaption(box);
     box.exec();

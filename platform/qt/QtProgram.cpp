@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* kTryHint = "Try: xvfb-run -a ./pitlark";
+// The hint names the program as it was started, so that it can be pasted back as it is.
+std::string g_tryHint;
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -27,7 +28,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         std::fprintf(stderr, "pitlark: cannot open the display (DISPLAY=%s, WAYLAND_DISPLAY=%s). %s\n",
-                     display ? display : "", wayland ? wayland : "", kTryHint);
+                     display ? display : "", wayland ? wayland : "", g_tryHint.c_str());
         std::_Exit(1);
     }
     g_heldMessages.push_back(message.toLocal8Bit().toStdString());
@@ -36,8 +37,9 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 }  // namespace
 
 int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
+    g_tryHint = std::string("Try: xvfb-run -a ") + (argc > 0 && argv[0] && *argv[0] ? argv[0] : "pitlark");
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "pitlark: no display found (DISPLAY is not set). %s\n", kTryHint);
+        std::fprintf(stderr, "pitlark: no display found (DISPLAY is not set). %s\n", g_tryHint.c_str());
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);

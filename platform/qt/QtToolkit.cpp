@@ -4,17 +4,22 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QIcon>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 
 #include "platform/windowing/CDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace {
 constexpr int kIconSize = 32;
+constexpr int kDocumentWidth = 720, kDocumentHeight = 600;
 }
 
 QtToolkit::QtToolkit() = default;
@@ -81,6 +86,26 @@ HICON QtToolkit::LoadIcon(int resourceId) {
 
 int QtToolkit::GetSystemMetrics(int index) {
     return index == SM_CXICON || index == SM_CYICON ? kIconSize : 0;
+}
+
+bool QtToolkit::ShowDocument(const std::string& path, const std::string& title) {
+    const QFileInfo file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.isFile() || !file.isReadable()) return false;
+    if (!m_document) {
+        auto* browser = new QTextBrowser;
+        // Links to other pages go to the desktop; the page itself stays here.
+        browser->setOpenExternalLinks(true);
+        browser->resize(kDocumentWidth, kDocumentHeight);
+        m_document.reset(browser);
+    }
+    auto* browser = static_cast<QTextBrowser*>(m_document.get());
+    browser->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    browser->setWindowTitle(ToQString(title));
+    if (!m_icons.empty()) browser->setWindowIcon(*m_icons.begin()->second);
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+    return true;
 }
 
 const QIcon* QtToolkit::IconFromHandle(HICON icon) const {

@@ -26,6 +26,8 @@ public:
     std::uint64_t TickCount() override;
     HICON LoadIcon(int resourceId) override;
     int GetSystemMetrics(int index) override;
+    // A QTextBrowser window that lives as long as the toolkit.
+    bool ShowDocument(const std::string& path, const std::string& title) override;
 
     // The icon behind a handle LoadIcon gave, or null for any other handle.
     const QIcon* IconFromHandle(HICON icon) const;
@@ -40,4 +42,5 @@ private:
 
     std::vector<QtWindowHost*> m_hosts;  // outermost first
     std::map<int, std::unique_ptr<QIcon>> m_icons;
+    std::unique_ptr<QWidget> m_document;
 };

@@ -478,7 +478,7 @@ void QtWindowHost::ProgressSetPos(int id, int pos) {
 void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
     // A one-part line docked along the bottom edge, whatever rectangle was asked for.
     if (!m_pStatusBar) {
-        m_pStatusBar = new QStatusBar(m_pClient);
+        m_pStatusBar = new CQtStatusLine(m_pClient);
         m_pStatusBar->setSizeGripEnabled(false);
         m_pStatusLabel = new QLabel(m_pStatusBar);
         m_pStatusLabel->setTextFormat(Qt::PlainText);
@@ -493,9 +493,8 @@ void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
 
 void QtWindowHost::SetStatusText(const std::string& text) {
     if (!m_pStatusLabel) return;
-    m_pStatusLabel->setText(ToQString(text));
     // On screen at once: the text usually tells of a wait that blocks the event loop.
-    PaintAloneNow(m_pStatusLabel);
+    ChangeAndPaintAloneNow(m_pStatusLabel, [&] { m_pStatusLabel->setText(ToQString(text)); });
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {
@@ -514,9 +513,8 @@ void QtWindowHost::StopTimers() {
 }
 
 void QtWindowHost::Invalidate(bool) {
-    // Marked through its children: Qt paints a window marked as a whole apart from the children
-    // marked after it, so every field the handler then changes would be painted twice.
-    for (QWidget* child : m_pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->update();
+    // Only the dialog's paint message: every widget repaints itself when what it shows changes,
+    // so marking the whole window would paint all of it again for the few fields that change.
     RequestPaint();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scripted/ScriptedToolkit.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <stdexcept>
 #include <strings.h>
@@ -408,4 +410,11 @@ void ScriptedToolkit::Restore() { SysCommand(SC_RESTORE); }
 
 void ScriptedToolkit::Do(std::function<void(ScriptedWindow*)> action) {
     Queue([action = std::move(action)](ScriptedWindow& w) { action(&w); });
+}
+
+bool ScriptedToolkit::ShowDocument(const std::string& path, const std::string& title) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    m_documents.emplace_back(path, title);
+    return true;
 }

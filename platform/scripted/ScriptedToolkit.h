@@ -180,6 +180,8 @@ public:
     std::uint64_t TickCount() override { return m_nowMs; }
     HICON LoadIcon(int resourceId) override;
     int GetSystemMetrics(int index) override;
+    // Records the page; false when no file is at path.
+    bool ShowDocument(const std::string& path, const std::string& title) override;
 
     // What a person does, queued; each is dispatched to the topmost window when its turn comes.
     void Click(int id);
@@ -215,6 +217,8 @@ public:
 
     // Inspection
     const std::vector<ScriptedBox>& Boxes() const { return m_boxes; }
+    // Every page shown in the program's own window: path and title.
+    const std::vector<std::pair<std::string, std::string>>& Documents() const { return m_documents; }
     // The last window made from template id (live or ended); null when none.
     ScriptedWindow* Window(int templateId) const;
     ScriptedWindow* Topmost() const { return m_stack.empty() ? nullptr : m_stack.back(); }
@@ -244,6 +248,7 @@ private:
     std::deque<int> m_answers;
     std::map<int, int> m_clickOnOpen;
     std::vector<ScriptedBox> m_boxes;
+    std::vector<std::pair<std::string, std::string>> m_documents;
     std::vector<std::unique_ptr<ScriptedWindow>> m_windows;
     std::vector<ScriptedWindow*> m_stack;
     std::vector<int> m_modalRuns;

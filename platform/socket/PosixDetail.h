@@ -2,6 +2,7 @@
 // Helpers of the socket layer's POSIX side, for its files that include the POSIX socket headers
 // (never together with Winsock.h).
 #include <netinet/in.h>
+#include <string>
 
 #include "platform/socket/PosixSockets.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,7 +11,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/LastError.h"
@@ -66,6 +67,21 @@ int Fail(int winsockCode) {
 
 int FailErrno() { return Fail(WinsockCode(errno)); }
 
+std::string ErrorWords(int winsockCode) {
+    // The errno values the layer turns into Winsock numbers, the more common of two first.
+    static const int kCandidates[] = {EACCES,      EPERM,        EINTR,       ENOTSOCK,        EBADF,
+                                      EFAULT,      EINVAL,       EMFILE,      ENFILE,          EAGAIN,
+                                      EINPROGRESS, EALREADY,     EDESTADDRREQ, EMSGSIZE,       EPROTOTYPE,
+                                      ENOPROTOOPT, EPROTONOSUPPORT, ESOCKTNOSUPPORT, EOPNOTSUPP, EPFNOSUPPORT,
+                                      EAFNOSUPPORT, EADDRINUSE,  EADDRNOTAVAIL, ENETDOWN,      ENETUNREACH,
+                                      ENETRESET,   ECONNABORTED, ECONNRESET,  ENOBUFS,         ENOMEM,
+                                      EISCONN,     ENOTCONN,     ESHUTDOWN,   EPIPE,           ETIMEDOUT,
+                                      ECONNREFUSED, ENAMETOOLONG, EHOSTDOWN,  EHOSTUNREACH};
+    for (int e : kCandidates)
+        if (WinsockCode(e) == winsockCode) return std::strerror(e);
+    return {};
+}
+
 sockaddr_in ToSockaddr(const Ipv4& a) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -83,33 +99,51 @@ int SystemFlags(int flags, int& out) {
 
 namespace {
 
-bool IsDatagramSocket(int fd) {
-    int type = 0;
-    socklen_t len = sizeof type;
-    return ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &len) == 0 && type == SOCK_DGRAM;
+// What the layer knows of each socket it opened: whether it is a datagram socket, remembered at
+// its opening so that no receive has to ask, and whether its last send met a refused port (the
+// next receive reports it: Winsock tells a datagram socket of a refused port and of nothing else
+// that the network answers about a send).
+struct SocketState {
+    bool datagram = false;
+    bool refused = false;
+};
+std::mutex g_socketsLock;
+std::unordered_map<int, SocketState> g_sockets;
+
+void Remember(int fd, bool datagram) {
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    g_sockets[fd] = SocketState{datagram, false};
 }
 
-// Datagram sockets whose last send met a refused port: their next receive reports it. Winsock tells
-// a datagram socket of a refused port and of nothing else that the network answers about a send.
-std::mutex g_refusedLock;
-std::unordered_set<int> g_refused;
+void Forget(int fd) {
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    g_sockets.erase(fd);
+}
 
-void MarkRefused(int fd, bool refused) {
-    std::lock_guard<std::mutex> guard(g_refusedLock);
-    if (refused)
-        g_refused.insert(fd);
-    else
-        g_refused.erase(fd);
+bool IsDatagramSocket(int fd) {
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    auto it = g_sockets.find(fd);
+    return it != g_sockets.end() && it->second.datagram;
+}
+
+void MarkRefused(int fd) {
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    if (auto it = g_sockets.find(fd); it != g_sockets.end()) it->second.refused = true;
 }
 
 bool IsRefused(int fd) {
-    std::lock_guard<std::mutex> guard(g_refusedLock);
-    return g_refused.count(fd) != 0;
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    auto it = g_sockets.find(fd);
+    return it != g_sockets.end() && it->second.refused;
 }
 
-bool TakeRefused(int fd) {
-    std::lock_guard<std::mutex> guard(g_refusedLock);
-    return g_refused.erase(fd) != 0;
+// The socket's kind, and whether a refusal was waiting (which is taken).
+bool TakeState(int fd, bool& refused) {
+    std::lock_guard<std::mutex> guard(g_socketsLock);
+    auto it = g_sockets.find(fd);
+    refused = it != g_sockets.end() && it->second.refused;
+    if (refused) it->second.refused = false;
+    return it != g_sockets.end() && it->second.datagram;
 }
 
 // ICMP reports for earlier sends wait in the socket's error queue and keep it signalled as
@@ -135,7 +169,7 @@ void SettlePendingError(int fd) {
     socklen_t len = sizeof error;
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
     DiscardQueuedErrors(fd);
-    if (error == ECONNREFUSED) MarkRefused(fd, true);
+    if (error == ECONNREFUSED) MarkRefused(fd);
 }
 
 std::int64_t NowMicros() {
@@ -164,6 +198,7 @@ int OpenSocket(int type, int protocol) {
         if (moved < 0) return Fail(WinsockCode(e));
         fd = moved;
     }
+    Remember(fd, sysType == SOCK_DGRAM);
     if (sysType == SOCK_DGRAM && (protocol == 0 || protocol == IPPROTO_UDP)) {
         // Without it Linux drops the ICMP reports for an unconnected socket, and a refused port
         // could only be told from silence by waiting.
@@ -174,7 +209,7 @@ int OpenSocket(int type, int protocol) {
 }
 
 int CloseSocket(int fd) {
-    MarkRefused(fd, false);
+    Forget(fd);
     // Linux releases the descriptor even when close reports an error; never close it twice.
     return ::close(fd) == 0 || errno == EINTR ? 0 : FailErrno();
 }
@@ -208,10 +243,11 @@ int SendTo(int fd, const char* data, int length, int flags, const Ipv4& to) {
 int ReceiveFrom(int fd, char* buffer, int capacity, int flags, Ipv4* from) {
     int sysFlags = 0;
     if (SystemFlags(flags, sysFlags) < 0) return -1;
-    const bool datagram = IsDatagramSocket(fd);
+    bool refused = false;
+    const bool datagram = TakeState(fd, refused);
     // Linux cuts an oversized datagram silently; MSG_TRUNC makes it tell the real length.
     if (datagram) sysFlags |= MSG_TRUNC;
-    if (datagram && TakeRefused(fd)) return Fail(ws::WSAECONNRESET);
+    if (datagram && refused) return Fail(ws::WSAECONNRESET);
     for (;;) {
         sockaddr_in sa{};
         socklen_t len = sizeof sa;

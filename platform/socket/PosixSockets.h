@@ -3,6 +3,7 @@
 // Winsock names. Every call returns -1 on failure and leaves a Winsock error number in the
 // thread's last-error value; handles are file descriptors.
 #include <cstdint>
+#include <string>
 
 namespace posix_net {
 
@@ -14,6 +15,10 @@ struct Ipv4 {
 
 // Flags of the layer (MSG_OOB, MSG_PEEK, MSG_DONTROUTE) have the classic values.
 constexpr int kFlagOob = 0x1, kFlagPeek = 0x2, kFlagDontRoute = 0x4;
+
+// The system's words for the errno behind a Winsock number ("Permission denied" for 10013); empty
+// for the layer's own numbers (10093 before WSAStartup, for one).
+std::string ErrorWords(int winsockCode);
 
 int OpenSocket(int type, int protocol);
 int CloseSocket(int fd);

@@ -93,4 +93,8 @@ public:
     virtual std::uint64_t TickCount() = 0;
     virtual HICON LoadIcon(int resourceId) = 0;
     virtual int GetSystemMetrics(int index) = 0;
+    // Shows the HTML page at path in a window of the program's own, beside the dialogs (not
+    // modal), titled title; a second call shows the new page in the same window. False when the
+    // page cannot be read.
+    virtual bool ShowDocument(const std::string& path, const std::string& title) = 0;
 };

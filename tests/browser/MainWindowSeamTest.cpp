@@ -92,26 +92,65 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
     SetBrowserWindowFactory({});
 }
 
-TEST_F(MainWindowSeamTest, ARowClearsTheSelectionFillsTheFieldComesForwardAndChecks) {
-    m_net.reply = [](const CString&, int) {
-        return CString("a\x01"
-                       "b\x01"
-                       "Far Host\x01"
-                       "Spa\x01");
-    };
-    m_toolkit.Select(IDC_ADDRESS_LIST, 1);
+// A row selects its entry as a click would and runs that entry's check, with or without Poll
+// Continously; the field shows the address from before the query on, through repaints, and Ping
+// Server afterwards checks it again.
+TEST_F(MainWindowSeamTest, ARowSelectsItsEntryAndChecksItWhateverPollContinouslySays) {
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "Poll Continously ticked" : "unticked");
+        std::vector<std::string> fieldAtQuery;
+        m_net.queried.clear();
+        m_net.reply = [&](const CString&, int) {
+            fieldAtQuery.push_back(m_toolkit.Window(IDD_SERVERFINDER_DIALOG)->GetItemText(IDC_ADDRESS_EDIT));
+            return CString("a\x01"
+                           "b\x01"
+                           "Far Host\x01"
+                           "Spa\x01");
+        };
+        CServerFinderDlg dlg;
+        dlg.SetNetwork(&m_net);
+        m_toolkit.Select(IDC_ADDRESS_LIST, 0);
+        if (ticked)
+            m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
+        m_toolkit.Menu(ID_SERVER_BROWSER);
+        m_toolkit.Do([&](ScriptedWindow* w) {
+            ASSERT_NE(m_log.host, nullptr);
+            EXPECT_FALSE(m_log.host->PollingRun());
+            EXPECT_EQ(m_log.host->QueryTimeout(), std::chrono::seconds(dlg.m_dlgSettings.m_nQueryTimeout));
+            m_log.host->UseAddress("127.0.0.7");
+            const int sel = w->Item(IDC_ADDRESS_LIST).curSel;
+            ASSERT_GE(sel, 0);
+            EXPECT_EQ(AddressFromEntry(w->Item(IDC_ADDRESS_LIST).list[static_cast<size_t>(sel)].c_str()), "127.0.0.7");
+            EXPECT_EQ(w->BroughtToFront(), 1);
+            EXPECT_EQ(w->StatusText(), "KRL server found at: 127.0.0.7");
+            EXPECT_EQ(w->GetItemText(IDC_HOST), "Far Host");
+        });
+        m_toolkit.Paint();
+        m_toolkit.Do([](ScriptedWindow* w) { EXPECT_EQ(w->GetItemText(IDC_ADDRESS_EDIT), "127.0.0.7"); });
+        if (!ticked)
+            m_toolkit.Click(IDC_PING_SERVER);
+        m_app.m_pMainWnd = &dlg;
+        dlg.DoModal();
+        m_app.m_pMainWnd = nullptr;
+        const std::vector<std::string> expected(ticked ? 1 : 2, "127.0.0.7");
+        EXPECT_EQ(m_net.queried, expected);
+        EXPECT_EQ(fieldAtQuery, expected) << "the field shows the address before each check";
+        EXPECT_TRUE(m_toolkit.Boxes().empty()) << "no No IP Address Entered";
+    }
+}
+
+TEST_F(MainWindowSeamTest, ARowMissingFromAnOlderListIsFoundAfterReadingTheListAgain) {
     FromBrowser([this](BrowserHost& host, ScriptedWindow& w) {
-        EXPECT_FALSE(host.PollingRun());
-        EXPECT_EQ(host.QueryTimeout(), std::chrono::seconds(m_dlg.m_dlgSettings.m_nQueryTimeout));
+        m_dir.Write("address.ini", EntryLine(0, "127.0.0.5", "Home", false, "\n") +
+                                       EntryLine(4, "127.0.0.9", "New", false, "\n"));
+        host.UseAddress("127.0.0.9");
+        EXPECT_EQ(w.Item(IDC_ADDRESS_LIST).list.size(), 2u);
+        EXPECT_EQ(w.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.9");
         host.UseAddress("127.0.0.99");
-        EXPECT_EQ(w.Item(IDC_ADDRESS_LIST).curSel, -1);
-        EXPECT_EQ(w.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.99");
-        EXPECT_EQ(w.BroughtToFront(), 1);
+        EXPECT_EQ(w.StatusText(), "Not in the list: 127.0.0.99");
     });
-    ScriptedWindow* w = Run();
-    EXPECT_EQ(m_net.queried, (std::vector<std::string>{"127.0.0.99"}));
-    EXPECT_EQ(w->GetItemText(IDC_HOST), "Far Host");
-    EXPECT_EQ(w->StatusText(), "KRL server found at: 127.0.0.99");
+    Run();
+    EXPECT_EQ(m_net.queried, (std::vector<std::string>{"127.0.0.9"}));
 }
 
 TEST_F(MainWindowSeamTest, DuringAPollingRunTheBrowserIsToldAndARowDoesNothing) {
@@ -157,7 +196,8 @@ TEST_F(MainWindowSeamTest, AFailedReReadGivesTheStartUpBoxAndAnEmptyList) {
         EXPECT_EQ(m_dlg.m_nEntryCount, 0);
         ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
         EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
-        EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+        const std::string& text = m_toolkit.Boxes()[0].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), "There was an error opening the file: address.ini.");
     });
     Run();
 }

@@ -353,7 +353,7 @@ TEST(CliIsolated, HostNamesResolveToTheirFirstIpv4Address) {
         o.address = "127.0.0.1";
         o.port = 7123;
         CSimRunner server(o);
-        const CliRun found = RunCli({"query", "--jsonl", "--timeout", "0.5", "localhost:7123"});
+        const CliRun found = RunCli({"query", "--jsonl", "--timeout", "2", "localhost:7123"});
         checks.Equal("exit", found.status, 0);
         checks.True("localhost is 127.0.0.1: " + found.out,
                     found.out.find("\"ip\":\"127.0.0.1\"") != std::string::npos);
@@ -361,7 +361,7 @@ TEST(CliIsolated, HostNamesResolveToTheirFirstIpv4Address) {
                     found.out.find("\"address\":\"localhost:7123\"") != std::string::npos);
         // A name that does not resolve is that server's result; the others are still queried.
         const CliRun missing =
-            RunCli({"query", "--jsonl", "--timeout", "0.5", "localhost:7123", "no-such-host.invalid"});
+            RunCli({"query", "--jsonl", "--timeout", "2", "localhost:7123", "no-such-host.invalid"});
         checks.Equal("exit: one answered", missing.status, 0);
         checks.True("the missing name is a bad address: " + missing.out,
                     missing.out.find("\"address\":\"no-such-host.invalid\",\"ip\":null,\"port\":null,"

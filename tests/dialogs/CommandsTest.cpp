@@ -1,8 +1,11 @@
 // About and Help, from the menu and from the system menu; the server-found notice.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "app/ServerFinderDlg.h"
 #include "resources/ResourceIds.h"
@@ -50,23 +53,66 @@ TEST_F(CommandsTest, HelpOpensTheProgramsOwnPageInTheViewer) {
     EXPECT_NE(opened[0].find("pitlark-help.html"), std::string::npos);
 }
 
-// With no opener on the path, a box says that the page could not be opened and names its file.
-TEST_F(CommandsTest, HelpWithoutAnOpenerSaysSoAndNamesThePage) {
-    SetViewerHook({});
-    const char* path = std::getenv("PATH");
-    const std::string saved = path ? path : "";
-    ::setenv("PATH", m_dir.Path().c_str(), 1);
+// PATH holding only the test's folder, with an opener there when one is given.
+class OpenerOnPath {
+public:
+    OpenerOnPath(const std::filesystem::path& folder, const std::string& script) {
+        const char* path = std::getenv("PATH");
+        m_saved = path ? path : "";
+        if (!script.empty()) {
+            const std::filesystem::path opener = folder / "xdg-open";
+            std::ofstream(opener) << "#!/bin/sh\nPATH=/bin:/usr/bin\n" << script << "\n";
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", folder.c_str(), 1);
+        SetViewerHook({});
+    }
+    ~OpenerOnPath() { ::setenv("PATH", m_saved.c_str(), 1); }
+
+private:
+    std::string m_saved;
+};
+
+// With no opener installed, the page shows in the program's own window, and no box comes.
+TEST_F(CommandsTest, HelpWithoutAnOpenerShowsThePageInTheProgramsOwnWindow) {
+    OpenerOnPath path(m_dir.Path(), "");
     m_toolkit.Menu(ID_HELP_COMMAND);
     m_toolkit.PressEscape();
     RunMain();
-    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    ASSERT_EQ(m_toolkit.Documents().size(), 1u);
+    EXPECT_NE(m_toolkit.Documents()[0].first.find("pitlark-help.html"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_toolkit.Documents()[0].first));
+    EXPECT_EQ(m_toolkit.Documents()[0].second, "KRL Pitlark help");
+}
+
+// Help returns at once while the opener runs; the box naming the page and the opener's status
+// comes at the window's first tick after the opener failed.
+TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndTellsWhenItFails) {
+    OpenerOnPath path(m_dir.Path(), "sleep 0.4; exit 4");
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed;
+    m_toolkit.Do([&](ScriptedWindow*) { pressed = Clock::now(); });
+    m_toolkit.Menu(ID_HELP_COMMAND);
+    m_toolkit.Do([&](ScriptedWindow*) {
+        EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(300)) << "Help waited for the opener";
+        m_toolkit.Tick();
+    });
+    m_toolkit.Do([&](ScriptedWindow*) {
+        EXPECT_TRUE(m_toolkit.Boxes().empty()) << "the opener is still running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        m_toolkit.Tick();
+        m_toolkit.PressEscape();
+    });
+    RunMain();
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
     const ScriptedBox& box = m_toolkit.Boxes()[0];
     EXPECT_EQ(box.caption, "Help");
     EXPECT_EQ(box.ownerTemplate, IDD_SERVERFINDER_DIALOG);
     EXPECT_EQ(box.text.rfind("The help page could not be opened: /", 0), 0u) << box.text;
     EXPECT_NE(box.text.find("pitlark-help.html\n"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find("xdg-open is not installed"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("(xdg-open) ended with status 4."), std::string::npos) << box.text;
+    EXPECT_TRUE(m_toolkit.Documents().empty());
 }
 
 TEST_F(CommandsTest, ServerFoundNoticeClosesWithItsButtonEnterAndEscape) {

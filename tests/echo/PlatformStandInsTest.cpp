@@ -8,6 +8,7 @@
 #include "platform/os/Loader.h"
 #include "platform/os/Version.h"
 #include "tests/echo/TestLibraries.h"
+#include "tests/support/TempFolder.h"
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -41,6 +42,26 @@ TEST_F(LoaderTest, SearchesTheFoldersInOrderAndFailsWhenNoneHoldsTheFile) {
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
     EXPECT_EQ(GetProcAddress(nullptr, "IcmpSendEcho"), nullptr);
     EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+// A name that is loaded already is that library again without a search; each load counts, and once
+// the last is freed the name is searched for anew.
+TEST_F(LoaderTest, ALoadedNameIsTheSameLibraryUntilItsLastFree) {
+    TempFolder folder("pitlark-loader");
+    const std::string name = "libpitlark-icmp.so";
+    std::filesystem::copy_file(kBuiltLibraryDir + "/" + name, folder.File(name));
+    SetLibrarySearchFolders({folder.Path().string()});
+    HMODULE first = LoadLibrary(name.c_str());
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(folder.File(name));
+    HMODULE again = LoadLibrary(name.c_str());
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(FreeLibrary(again));
+    EXPECT_NE(GetProcAddress(first, "IcmpSendEcho"), nullptr);
+    EXPECT_TRUE(FreeLibrary(first));
+    SetLastError(0);
+    EXPECT_EQ(LoadLibrary(name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
 TEST(Version, KernelReleaseNumbers) {

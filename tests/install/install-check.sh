@@ -4,7 +4,7 @@
 # validates the desktop entry and the AppStream data, runs the installed pitlark under Xvfb with a
 # window manager from an empty working directory (in a network namespace of its own) and checks
 # that its libraries, its list and its help page come from where they should, then builds the
-# .deb and runs lintian on it. pitlark-cli is checked when the build has that target.
+# .deb and runs lintian on it (no error, and none of the hardening tags). pitlark-cli is checked when the build has that target.
 # Usage: install-check.sh [artifact dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,6 +45,8 @@ for f in "${expected[@]}"; do [ -f "$usr/$f" ] || fail "missing $f"; done
 if grep -rlF -e "$root" -e "$build" "$dest"; then fail "the files above name the build or source tree"; fi
 desktop-file-validate "$usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream data names no project licence"
 echo "install check: $((${#expected[@]})) files in place, desktop entry and AppStream data valid"
 if [ -x "$usr/bin/pitlark-cli" ]; then
   list=$(mktemp)
@@ -73,4 +75,9 @@ if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|pos
 fi
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors on $(basename "$deb")"
+# The informational tags too: a missing hardening flag is one of them.
+hardening=$(lintian -I "$deb" 2>&1 | grep 'hardening-no-' || true)
+[ -z "$hardening" ] || fail "the package lacks the distribution's hardening: $hardening"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/pitlark/copyright | grep -q '^License: GPL-3+' ||
+  fail "the package's copyright file states no GPL-3+ licence"
 echo "install check: $(basename "$deb") built, lintian reports no error"

@@ -5,6 +5,7 @@
 #include "app/ServerFinderDlg.h"
 #include "platform/socket/Winsock.h"
 #include "query/BlockingSocketException.h"
+#include "query/ServerAddressException.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
@@ -154,6 +155,23 @@ TEST_F(RunWindowTest, AFailingEntryShowsItsErrorWithTheAddressAndTheRunGoesOn) {
     EXPECT_GE(m_toolkit.TickCount(), 5 * kSlotMs);
 }
 
+TEST_F(RunWindowTest, AnEntryThatIsNoServerAddressIsNamedInTheStatusLineAndTheRunGoesOn) {
+    StartRun(3, 5);
+    m_net.reply = [](const CString& address, int n) -> CString {
+        if (address == Address(1).c_str()) throw CServerAddressException(address, "as the rule says");
+        return n == 6 ? kReply : CString("NULL");
+    };
+    m_toolkit.AnswerNextBox(IDNO);
+    m_toolkit.ClickOnOpen(IDD_SERVER_FOUND, IDC_OK_BUTTON);
+    ScriptedWindow* w = Run();
+
+    EXPECT_EQ(m_net.queried.size(), 6u);
+    const auto& status = w->StatusHistory();
+    EXPECT_EQ(std::count(status.begin(), status.end(), "Not a server address: " + Address(1)), 2);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Continue?"}) << "no box for the entry";
+    EXPECT_EQ(w->StatusText(), "KRL server found at: " + Address(2));
+}
+
 TEST_F(RunWindowTest, ADownListTakesItsSlotsAndFindsAServerThatComesBackASecondLater) {
     StartRun(20, 60);
     std::vector<std::uint64_t> queriedAt;
@@ -182,6 +200,67 @@ TEST_F(RunWindowTest, CancelDuringAWaitEndsItAtOnce) {
     ASSERT_EQ(Captions(), std::vector<std::string>{"CANCELED!"});
     EXPECT_LE(m_toolkit.Boxes()[0].atMs, 2300u + 500u);
     EXPECT_EQ(w->StatusText(), "Looking for KRL Server at: " + Address(0));
+}
+
+// A silent server keeps the query in its receive wait for the whole timeout: that wait dispatches
+// too, and the run queries the same entries at the same moments as before.
+TEST_F(RunWindowTest, ASilentServersReceiveWaitDispatchesAndKeepsTheRunsSlots) {
+    StartRun(3, 2);
+    m_net.clock = &m_toolkit;
+    std::vector<std::uint64_t> queriedAt;
+    m_net.reply = [&](const CString&, int) {
+        queriedAt.push_back(m_toolkit.TickCount());
+        return CString("NULL");
+    };
+    const int pumpsBefore = m_toolkit.EmptyPumps();
+    Run();
+
+    EXPECT_EQ(m_net.queried, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(0), Address(1),
+                                                       Address(2)}));
+    EXPECT_EQ(m_net.timeouts, std::vector<int>(6, 6));
+    for (size_t i = 0; i < queriedAt.size(); ++i) EXPECT_EQ(queriedAt[i], i * kSlotMs) << i;
+    EXPECT_EQ(m_net.waitedMs, std::vector<std::uint64_t>(6, kSlotMs)) << "each wait lasted its timeout";
+    EXPECT_GE(m_toolkit.EmptyPumps() - pumpsBefore, static_cast<int>(6 * kSlotMs / 100));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"No Server Found"});
+}
+
+TEST_F(RunWindowTest, CancelAndClosingInASilentServersReceiveWaitActWithinItsNextLook) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close box" : "Cancel");
+        ScriptedToolkit toolkit;
+        ScriptedNetwork net;
+        net.clock = &toolkit;
+        CServerFinderDlg dlg;
+        dlg.SetNetwork(&net);
+        WriteAddressFile(Lines(3));
+        dlg.m_dlgSettings.m_nPollPasses = 5;
+        toolkit.Click(IDC_POLL_CONTINUOUSLY);
+        toolkit.Click(IDC_PING_SERVER);
+        toolkit.At(kSlotMs + 2300, [&] {
+            if (close)
+                toolkit.CloseBox();
+            else
+                toolkit.Click(IDC_CANCEL_POLLING);
+        });
+        m_app.m_pMainWnd = &dlg;
+        dlg.DoModal();
+        m_app.m_pMainWnd = nullptr;
+        ScriptedWindow* w = toolkit.Window(IDD_SERVERFINDER_DIALOG);
+
+        EXPECT_EQ(net.queried, (std::vector<std::string>{Address(0), Address(1)}));
+        ASSERT_EQ(net.waitedMs.size(), 2u);
+        EXPECT_EQ(net.waitedMs[0], kSlotMs);
+        EXPECT_LE(net.waitedMs[1], 2300u + 100u) << "the second wait ended at the press";
+        if (close) {
+            EXPECT_TRUE(toolkit.Boxes().empty());
+            EXPECT_TRUE(w->Ended());
+            EXPECT_LE(toolkit.TickCount(), kSlotMs + 2300 + 100);
+        } else {
+            ASSERT_EQ(toolkit.Boxes().size(), 1u);
+            EXPECT_EQ(toolkit.Boxes()[0].caption, "CANCELED!");
+            EXPECT_LE(toolkit.Boxes()[0].atMs, kSlotMs + 2300 + 100);
+        }
+    }
 }
 
 TEST_F(RunWindowTest, TheSingleCheckStillAnswersARefusedPortAtOnce) {

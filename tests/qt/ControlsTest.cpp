@@ -202,6 +202,24 @@ TEST_F(MainWindowTest, MainWindowAsTheUserSeesIt) {
     });
 }
 
+// A result longer than its field shows whole in the field's tool tip; one that fits has none.
+TEST_F(MainWindowTest, LongResultTextsShowWholeInATooltip) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        const std::string longTrack = "Circuit de Spa-Francorchamps, Grand Prix layout with the old chicane";
+        for (int id : {IDC_HOST, IDC_TRACK, IDC_PING_TIME}) {
+            SCOPED_TRACE(id);
+            d.Host().SetItemText(id, longTrack);
+            EXPECT_EQ(Item<QLineEdit>(d, id)->toolTip(), QString::fromStdString(longTrack));
+            d.Host().SetItemText(id, "Spa");
+            EXPECT_TRUE(Item<QLineEdit>(d, id)->toolTip().isEmpty());
+        }
+        d.Host().SetItemText(IDC_ADDRESS_EDIT, longTrack);
+        EXPECT_TRUE(Item<QLineEdit>(d, IDC_ADDRESS_EDIT)->toolTip().isEmpty()) << "the field the user types in";
+        d.EndDialog(IDCANCEL);
+    });
+}
+
 // Window frames: which title-bar buttons each template asks for, fixed size, never maximised.
 TEST_F(MainWindowTest, WindowFramesFollowTheTemplateStyles) {
     struct Case {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +100,23 @@ TEST_F(MessageBoxTest, EscapeAndClose) {
     });
     EXPECT_EQ(Toolkit::Instance().MessageBox(nullptr, "Sure?", "Pitlark", MB_YESNO), IDYES);
     EXPECT_TRUE(stillOpen);
+}
+
+// Ctrl+C with the focus on a button copies the title and the text, not markup, as plain text.
+TEST_F(MessageBoxTest, CtrlCCopiesTheTitleAndTheText) {
+    for (UINT type : {UINT(MB_OK | MB_ICONEXCLAMATION), UINT(MB_YESNO | MB_ICONQUESTION)}) {
+        SCOPED_TRACE(type);
+        QGuiApplication::clipboard()->clear();
+        QString copied;
+        OnNextMessageBox([&](QMessageBox& box) {
+            box.activateWindow();
+            QTest::keyClick(box.defaultButton(), Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+            box.defaultButton()->click();
+        });
+        Toolkit::Instance().MessageBox(nullptr, "SendDatagram error #10013\nPermission denied <b>", "pitlark", type);
+        EXPECT_EQ(copied, "pitlark\n\nSendDatagram error #10013\nPermission denied <b>\n");
+    }
 }
 
 }  // namespace

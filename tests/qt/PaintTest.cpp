@@ -170,8 +170,9 @@ TEST_F(PaintTest, RestoreFromMinimisedRepaints) {
 }
 
 // A progress step shows the bar at once while the handler is still busy, and paints nothing else;
-// what the handler changed is painted at the next pass of the event loop, each widget once, also
-// after the whole window was invalidated.
+// what the handler changed is painted at the next pass of the event loop, each widget once, and
+// the bar not again; invalidating the whole window brings the dialog its paint message without
+// painting every widget anew.
 TEST_F(PaintTest, ProgressStepPaintsTheBarAloneAndTheRestOnceAfterwards) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
     RunWithScript(dialog, [](CRecordingDlg& d) {
@@ -196,9 +197,12 @@ TEST_F(PaintTest, ProgressStepPaintsTheBarAloneAndTheRestOnceAfterwards) {
         EXPECT_EQ(log.Total(), 3);
 
         log.Clear();
+        const int dialogPaints = d.Count(WM_PAINT);
         EXPECT_TRUE(WaitFor([&] { return log.Of(field) >= 1; }));
         QTest::qWait(50);
-        EXPECT_GT(log.Total(), 10) << "the whole window";
+        EXPECT_EQ(d.Count(WM_PAINT), dialogPaints + 1) << "the dialog still has its paint message";
+        EXPECT_EQ(log.Of(bar), 0) << "the bar was painted alone already";
+        EXPECT_LT(log.Total(), 10) << "only what changed, not the whole window";
         for (const auto& [widget, paints] : log.All())
             EXPECT_EQ(paints, 1) << widget->metaObject()->className() << " painted more than once";
         d.EndDialog(IDOK);

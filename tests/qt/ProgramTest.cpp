@@ -47,15 +47,18 @@ TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
     setenv("DISPLAY", "", 1);  // empty counts as unset
     unsetenv("WAYLAND_DISPLAY");
     g_bodyRan = false;
-    int argc = 1;
-    char name[] = "pitlark";
-    char* argv[] = {name, nullptr};
-    testing::internal::CaptureStderr();
-    const int result = RunWithQtToolkit(argc, argv, &Body);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_FALSE(g_bodyRan);
-    EXPECT_EQ(err, "pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ./pitlark\n");
+    // The hint names the program as it was started.
+    for (const char* started : {"pitlark", "./build/app/pitlark"}) {
+        int argc = 1;
+        std::string name = started;
+        char* argv[] = {name.data(), nullptr};
+        testing::internal::CaptureStderr();
+        const int result = RunWithQtToolkit(argc, argv, &Body);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(g_bodyRan);
+        EXPECT_EQ(err, std::string("pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ") + started + "\n");
+    }
 }
 
 // A display that is named but cannot be opened (no server behind it) ends the process with one line,
@@ -67,7 +70,7 @@ TEST(ProgramDeathTest, DeadDisplaySaysSoInOneLine) {
     setenv("DISPLAY", ":65000", 1);  // a local display number no server uses
     g_bodyRan = false;
     int argc = 1;
-    char name[] = "pitlark";
+    char name[] = "./pitlark";
     char* argv[] = {name, nullptr};
     EXPECT_EXIT(RunWithQtToolkit(argc, argv, &Body), testing::ExitedWithCode(1),
                 "^pitlark: cannot open the display \\(DISPLAY=:65000, WAYLAND_DISPLAY=\\)\\. "

@@ -22,9 +22,13 @@ std::string Message(int code, const char* operation, UINT size = 256) {
 }
 
 TEST(BlockingSocketException, MessageWithAndWithoutCodeAndCut) {
-    EXPECT_EQ(Message(10040, "ReceiveDatagram"), "ReceiveDatagram error #10040");
+    // The system's words follow on a second line, where the number has any.
+    EXPECT_EQ(Message(10040, "ReceiveDatagram"), "ReceiveDatagram error #10040\nMessage too long");
+    EXPECT_EQ(Message(10013, "SendDatagram"), "SendDatagram error #10013\nPermission denied");
+    EXPECT_EQ(Message(10054, "ReceiveDatagram"), "ReceiveDatagram error #10054\nConnection reset by peer");
     EXPECT_EQ(Message(0, "Send timeout"), "Send timeout");
     EXPECT_EQ(Message(-5, "Close"), "Close error #-5");
+    EXPECT_EQ(Message(10093, "Create"), "Create error #10093");
     EXPECT_EQ(Message(10040, "ReceiveDatagram", 1), "");
     EXPECT_EQ(Message(10040, "ReceiveDatagram", 8), "Receive");
     EXPECT_EQ(Message(0, "Send timeout", 8), "Send ti");
@@ -76,13 +80,13 @@ TEST_F(BlockingSocket, SendAndReceiveWithoutASocketThrowTheLayersError) {
         s.SendDatagram("anyt", 4, to, 0);
         ADD_FAILURE();
     } catch (const CException& e) {
-        EXPECT_EQ(MessageOf(e), "SendDatagram error #10038");
+        EXPECT_EQ(MessageOf(e), "SendDatagram error #10038\nSocket operation on non-socket");
     }
     try {
         s.ReceiveDatagram(buffer, sizeof buffer, nullptr, 0);
         ADD_FAILURE();
     } catch (const CException& e) {
-        EXPECT_EQ(MessageOf(e), "ReceiveDatagram error #10038");
+        EXPECT_EQ(MessageOf(e), "ReceiveDatagram error #10038\nSocket operation on non-socket");
     }
 }
 

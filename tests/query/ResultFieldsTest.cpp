@@ -84,16 +84,16 @@ TEST_F(ResultFields, DecodingReadsTheControlsClearsThenShowsFieldByField) {
 TEST_F(ResultFields, ASocketFailureReachesTheDispatchWhichReportsItAndGoesOn) {
     CRecordingDlg dlg;
     m_toolkit.Click(IDC_PING_SERVER);  // empty address
-    m_toolkit.Type(IDC_ADDRESS_EDIT, "localhost");
+    // The broadcast address of the loopback network: the layer's sockets may not send there.
+    m_toolkit.Type(IDC_ADDRESS_EDIT, "127.255.255.255");
     m_toolkit.Do([&](ScriptedWindow*) { dlg.UpdateData(TRUE); });
     m_toolkit.Click(IDC_PING_SERVER);
     dlg.DoModal();
     ASSERT_EQ(m_toolkit.Boxes().size(), 2u);
-    EXPECT_EQ(m_toolkit.Boxes()[0].text, "SendDatagram error #10013");
-    EXPECT_EQ(m_toolkit.Boxes()[1].text, "SendDatagram error #10013");
+    EXPECT_EQ(m_toolkit.Boxes()[0].text, "Not a server address: \"\"\nan address is empty");
+    EXPECT_EQ(m_toolkit.Boxes()[1].text, "SendDatagram error #10013\nPermission denied");
     ScriptedWindow* w = m_toolkit.Window(IDD_SERVERFINDER_DIALOG);
-    EXPECT_EQ(w->StatusHistory(),
-              (std::vector<std::string>{"Looking for KRL Server at: ", "Looking for KRL Server at: localhost"}));
+    EXPECT_EQ(w->StatusHistory(), (std::vector<std::string>{"Looking for KRL Server at: 127.255.255.255"}));
 }
 
 TEST_F(ResultFields, MainWindowDecodesAQueriedReplyAndClearsIt) {

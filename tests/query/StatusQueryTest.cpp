@@ -1,7 +1,10 @@
 // Real status queries on loopback against the stand-in server, each test on its own address.
 #include <chrono>
 
+#include <cstring>
+
 #include "query/BlockingSocket.h"
+#include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "tests/query/QueryTestSupport.h"
 #include "tools/SimRunner.h"
@@ -109,26 +112,84 @@ TEST_F(StatusQuery, ReplyOfTheWholeBufferFitsOneMoreByteThrows) {
         Query("127.3.2.10");
         ADD_FAILURE() << "an oversized reply was accepted";
     } catch (const CBlockingSocketException& e) {
-        EXPECT_EQ(MessageOf(e), "ReceiveDatagram error #10040");
+        EXPECT_EQ(MessageOf(e), "ReceiveDatagram error #10040\nMessage too long");
     }
     EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_EQ(m_status.texts.back(), "Looking for KRL Server at: 127.3.2.10");
 }
 
-TEST_F(StatusQuery, AddressThatIsNotDottedThrowsFromTheSendAndReleasesTheSocket) {
-    for (const char* address : {"", "localhost", "not an address", "127.0.0.300"}) {
-        SCOPED_TRACE(address);
+TEST_F(StatusQuery, TextThatIsNotAServerAddressSendsNothingAndSaysWhy) {
+    struct Case {
+        const char* address;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "an address is empty"},
+        {"999.1.1.1", "\"999.1.1.1\" is not a dotted IPv4 address"},
+        {"127.0.0.300", "\"127.0.0.300\" is not a dotted IPv4 address"},
+        {"not an address", "\"not an address\" is neither an IPv4 address nor a host name"},
+        {"127.0.0.1:0", "\"0\" in \"127.0.0.1:0\" is not a port from 1 to 65535"},
+        {"[::1]:6971", "\"::1\" is an IPv6 address; the window queries IPv4 servers only"},
+        {"255.255.255.255", "\"255.255.255.255\" is the broadcast address, not a server"},
+        {"0.0.0.0:6971", "\"0.0.0.0\" is no host's address"},
+        {"no-such-host.invalid", "cannot resolve no-such-host.invalid: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
         m_status.texts.clear();
         size_t before = OpenDescriptors();
         try {
-            Query(address);
+            Query(c.address);
             ADD_FAILURE() << "the query went out";
-        } catch (const CBlockingSocketException& e) {
-            EXPECT_EQ(e.m_strOperation, "SendDatagram");
-            EXPECT_EQ(MessageOf(e), "SendDatagram error #10013");
+        } catch (const CServerAddressException& e) {
+            const std::string text = MessageOf(e);
+            const std::string named = *c.address ? c.address : "\"\"";
+            EXPECT_EQ(text.substr(0, text.find('\n')), "Not a server address: " + named);
+            EXPECT_EQ(text.substr(text.find('\n') + 1, std::strlen(c.reason)), c.reason);
         }
         EXPECT_EQ(OpenDescriptors(), before);
-        EXPECT_EQ(m_status.texts, (std::vector<std::string>{std::string("Looking for KRL Server at: ") + address}));
+        EXPECT_TRUE(m_status.texts.empty()) << "nothing was looked for";
+    }
+}
+
+TEST_F(StatusQuery, AHostNameAndAPortOtherThan6971AreQueriedAsGiven) {
+    SimOptions o = At("127.3.2.12");
+    o.port = 7012;
+    o.host = "Other port";
+    auto server = Serve(o);
+    EXPECT_EQ(Query("127.3.2.12:7012"), BuildSimReply(o));
+    EXPECT_EQ(m_status.texts.back(), "Looking for KRL Server at: 127.3.2.12:7012");
+    EXPECT_EQ(Query("127.3.2.12"), kNoReplyText) << "6971 is not the server's port";
+
+    // localhost is 127.0.0.1 in every hosts file; the port keeps the test off other servers.
+    SimOptions l = At("127.0.0.1");
+    l.port = 7013;
+    auto local = Serve(l);
+    EXPECT_EQ(Query("localhost:7013"), BuildSimReply(l));
+}
+
+// Through a caller's wait, a host name is looked up while the wait goes on looking (a polling run
+// dispatches meanwhile), and the reply is waited for the same way.
+TEST_F(StatusQuery, AHostNameIsLookedUpThroughTheCallersWait) {
+    SimOptions l = At("127.0.0.1");
+    l.port = 7014;
+    auto local = Serve(l);
+    int looks = 0;
+    const ReplyWait patient = [&](int seconds, const std::function<bool(UINT)>& readable) {
+        for (int waited = 0; waited < seconds * 1000; waited += 20) {
+            ++looks;
+            if (readable(20)) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status, patient).str(), BuildSimReply(l));
+    EXPECT_GE(looks, 2) << "the lookup and the reply were both waited for";
+    // A lookup that fails through the wait is reported as without one, not taken for a wait given up.
+    try {
+        SendStatusQuery("no-such-host.invalid:7014", 2, m_status, patient);
+        ADD_FAILURE() << "the query went out";
+    } catch (const CServerAddressException& e) {
+        EXPECT_EQ(e.m_strReason.rfind("cannot resolve no-such-host.invalid: ", 0), 0u) << e.m_strReason;
     }
 }
 

@@ -43,7 +43,11 @@ TEST_F(AddressListTest, NoFileShowsOneErrorBoxAndAnEmptyList) {
     ScriptedWindow* w = RunMainWindow();
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
     const ScriptedBox& box = m_toolkit.Boxes()[0];
-    EXPECT_EQ(box.text, "There was an error opening the file: address.ini.");
+    // The classic line, the places looked in, and the one where a new list goes.
+    const std::string own = (m_dir.Path() / "config" / "pitlark" / "address.ini").string();
+    const std::string here = (m_dir.Path() / "address.ini").string();
+    EXPECT_EQ(box.text, "There was an error opening the file: address.ini.\nLooked in: " + here + ", " + own +
+                            "\nA new list goes in: " + own);
     EXPECT_EQ(box.caption, "ERROR!");
     EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(box.ownerTemplate, IDD_SERVERFINDER_DIALOG);
@@ -83,7 +87,8 @@ TEST_F(AddressListTest, AFileThatOpensButCannotBeReadIsReportedAndStartUpGoesOn)
     std::filesystem::create_symlink("/proc/self/mem", m_dir.Path() / "address.ini");
     ScriptedWindow* w = RunMainWindow();
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
-    EXPECT_EQ(m_toolkit.Boxes()[0].text, "There was an error opening the file: address.ini.");
+    EXPECT_EQ(m_toolkit.Boxes()[0].text.substr(0, m_toolkit.Boxes()[0].text.find('\n')),
+              "There was an error opening the file: address.ini.");
     EXPECT_EQ(m_toolkit.Boxes()[0].caption, "ERROR!");
     EXPECT_TRUE(Items(w).empty());
     EXPECT_EQ(m_entryCount, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ServerNetwork.h"
+#include "platform/scripted/ScriptedToolkit.h"
 
 class ScriptedNetwork : public ServerNetwork {
 public:
@@ -22,11 +23,25 @@ public:
     std::vector<int> timeouts;
     std::vector<std::string> pinged;
 
-    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine) override {
+    // When set, a query without an answer that is given a wait waits through it, the scripted
+    // clock moving on as a silent server makes it; waitedMs has each such wait's length.
+    ScriptedToolkit* clock = nullptr;
+    std::vector<std::uint64_t> waitedMs;
+
+    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) override {
         statusLine.SetWindowText(CString("Looking for KRL Server at: ") + address);
         queried.push_back(address.str());
         timeouts.push_back(timeoutSeconds);
-        return reply(address, static_cast<int>(queried.size()));
+        CString answer = reply(address, static_cast<int>(queried.size()));
+        if (clock && wait && answer == "NULL") {
+            waitedMs.push_back(0);
+            wait(timeoutSeconds, [this](UINT ms) {
+                clock->AdvanceClock(ms);
+                waitedMs.back() += ms;
+                return false;
+            });
+        }
+        return answer;
     }
 
     bool Ping(const CString& address, DWORD& roundTrip) override {

@@ -11,6 +11,9 @@
 
 #include "platform/socket/Winsock.h"
 #include "query/ReplyDecoder.h"
+#include "tests/echo/Isolation.h"
+#include "tests/support/LanLinks.h"
+#include "tools/DefaultRoute.h"
 #include "tools/GameServerSim.h"
 
 extern char** environ;
@@ -62,6 +65,8 @@ TEST(GameServerSim, CommandLine) {
     const std::vector<std::vector<std::string>> refused = {
         {"--address", "192.0.2.7"}, {"--from", "10.0.0.1"}, {"--address", "localhost"}, {"--port", "0"},
         {"--every", "0"},           {"--raw", "\\x4"},      {"--bogus"},                {"--delay"},
+        {"--bind-any", "--address", "127.0.0.1"}, {"--bind-any", "--from", "127.0.0.2"},
+        {"--range", "127.4.0.0/24", "--bind-any"},
     };
     for (const auto& args : refused) {
         SimOptions fresh;
@@ -149,6 +154,48 @@ TEST(GameServerSimProgram, AnswersPrintsAndStopsOnASignal) {
     EXPECT_NE(printed.find(": 61 6e 79 74 \"anyt\" -> skipped (answers every 2)"), std::string::npos) << printed;
     EXPECT_NE(printed.find(": 61 6e 79 74 \"anyt\" -> answered "), std::string::npos) << printed;
     EXPECT_NE(printed.find("stopped after 2 queries"), std::string::npos) << printed;
+}
+
+// The kernel's tables as /proc/net shows them: a default route is one that is up, not a rejection.
+TEST(DefaultRoute, FoundInTheKernelsTables) {
+    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string onLink = "br0\t00004D0A\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    const std::string viaGateway = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const std::string throughDevice = "tun0\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
+    EXPECT_FALSE(Ipv4TableHasDefaultRoute(header));
+    EXPECT_FALSE(Ipv4TableHasDefaultRoute(header + onLink));
+    EXPECT_TRUE(Ipv4TableHasDefaultRoute(header + onLink + viaGateway));
+    EXPECT_TRUE(Ipv4TableHasDefaultRoute(header + throughDevice));
+
+    const std::string zero(32, '0');
+    const std::string local = "0000000000000000000000000000000180 " + zero + " 00 " + zero +
+                              " 00000000 00000002 00000000 80200001       lo\n";
+    const std::string rejected = zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200       lo\n";
+    const std::string viaRouter = zero + " 00 " + zero + " 00 fd000000000000000000000000000001 00000400 00000002 "
+                                  "00000000 00000003     eth0\n";
+    EXPECT_FALSE(Ipv6TableHasDefaultRoute(local + rejected));
+    EXPECT_TRUE(Ipv6TableHasDefaultRoute(local + rejected + viaRouter));
+}
+
+TEST(GameServerSimProgram, BindAnyRefusesANamespaceWithADefaultRoute) {
+    EXPECT_ISOLATED(IsolationOptions{}, [] {
+        ChildChecks checks;
+        for (const std::vector<std::string>& step :
+             {std::vector<std::string>{"ip", "link", "add", "d0", "type", "veth", "peer", "name", "d1"},
+              {"ip", "addr", "add", "10.1.0.1/24", "dev", "d0"},
+              {"ip", "link", "set", "d0", "up"},
+              {"ip", "route", "add", "default", "via", "10.1.0.2"}}) {
+            const std::string failed = RunCommand(step);
+            if (!failed.empty())
+                return SkipBecause("cannot make a default route in a namespace: " + failed);
+        }
+        const std::string refused = RunCommand({GAME_SERVER_SIM, "--bind-any"}, std::chrono::seconds(5));
+        checks.True("refused, and why: " + refused,
+                    refused.find("exit status 1") != std::string::npos &&
+                        refused.find("--bind-any refused: this network namespace has an IPv4 default route") !=
+                            std::string::npos);
+        return checks.Failures();
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "browser/LanRows.h"
 #include "browser/widgets/BrowserModel.h"
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
@@ -336,4 +337,37 @@ TEST_F(BrowserWindowTest, RowsFollowTheFileAndARemoveNeverTakesAnEntryThatChange
     QTest::keyClick(&window->Table(), Qt::Key_F5);
     EXPECT_EQ(window->Proxy().rowCount(), 4);
     EXPECT_EQ(Column(BrowserColumn::Entry).join(",").toStdString(), "1,2,3,4");
+}
+
+// A LAN row (no search here: this test runs outside a namespace of its own, where a broadcast
+// would leave the machine): Add... opens the dialog with its address and HOST.
+TEST_F(BrowserWindowTest, AddOnALanRowFillsTheDialogWithItsAddressAndHost) {
+    PresentAndWait();
+    ASSERT_NE(Child<QPushButton>("findOnLan"), nullptr);
+    EXPECT_EQ(Child<QPushButton>("findOnLan")->text().toStdString(), "Find on LAN");
+    DiscoveredServer found;
+    found.sender = Ipv4Endpoint(0x0f004d0a, 6972); // 10.77.0.15, another port
+    found.result.status = SweepStatus::Up;
+    found.result.texts[0] = "LAN Party";
+    std::vector<BrowserRow> rows = window->Browser().Table().Rows();
+    rows.push_back(LanRow(found));
+    window->Browser().SetRows(rows);
+    ASSERT_EQ(window->Proxy().rowCount(), 5);
+    EXPECT_EQ(Cell(4, BrowserColumn::Entry).toStdString(), "LAN");
+
+    std::vector<std::pair<std::string, std::string>> offered;
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+        offered.emplace_back(address, description);
+        return false;
+    };
+    window->Table().setCurrentIndex(window->Proxy().index(4, 0));
+    window->Table().selectRow(4);
+    EXPECT_FALSE(Child<QPushButton>("remove")->isEnabled()) << "a LAN row is no entry to remove";
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    window->Table().setCurrentIndex(window->Proxy().index(0, 0));
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], std::make_pair(std::string("10.77.0.15"), std::string("LAN Party")));
+    EXPECT_EQ(offered[1], std::make_pair(std::string(), std::string())) << "a listed row offers nothing";
+    EXPECT_EQ(host.listChanged, 0);
 }

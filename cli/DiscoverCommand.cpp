@@ -1,0 +1,179 @@
+#include "cli/DiscoverCommand.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+#include <tuple>
+
+#include "cli/Record.h"
+#include "cli/Text.h"
+#include "platform/os/StopSignal.h"
+#include "serverlist/AddressFile.h"
+#include "serverlist/AddressFileAccess.h"
+#include "serverlist/AddressFileWriter.h"
+#include "serverlist/AddressListEdit.h"
+#include "serverlist/ListServers.h"
+#include "sweep/Discovery.h"
+
+namespace {
+using json = nlohmann::ordered_json;
+
+struct Found {
+    Server server;
+    SweepResult result;
+};
+
+// The listed servers by their IP: a list entry holds no port, so a sender is listed by address.
+std::map<std::string, Server> ListedByIp(const std::optional<std::string>& path, std::ostream& err) {
+    std::map<std::string, Server> listed;
+    if (!path)
+        return listed;
+    std::string bytes, error;
+    bool missing = false;
+    if (!ReadAddressFile(*path, bytes, error, &missing)) {
+        if (!missing)
+            err << "pitlark-cli: " << error << "; found servers are shown as not listed\n";
+        return listed;
+    }
+    for (const Server& s : ServersFromFile(bytes))
+        if (s.usable)
+            listed.emplace(IpText(s.endpoint), s);
+    return listed;
+}
+
+// Address order: the sender's address as a number, then its port.
+bool Before(const Found& a, const Found& b) {
+    // The address bytes are in network order, so their order is the addresses' order.
+    return std::tie(a.server.endpoint.bytes, a.server.endpoint.port) <
+           std::tie(b.server.endpoint.bytes, b.server.endpoint.port);
+}
+
+// The pass's objects, in address order unless --sort says otherwise, as the output options ask.
+void WriteObjects(const DiscoverCommand& c, const OutputPlan& plan, const std::vector<json>& objects,
+                  std::ostream& out) {
+    if (c.quiet)
+        return;
+    CRecordWriter writer(plan, ResultShape(false), out);
+    writer.Header();
+    writer.Begin(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        writer.Add(i, objects[i]);
+    writer.End();
+    out << std::flush;
+}
+
+// The lowest entry whose key the file does not hold (0 for a file not yet made).
+int LowestFreeEntry(const std::string& path) {
+    std::string bytes, error;
+    bool missing = false;
+    if (!ReadAddressFile(path, bytes, error, &missing))
+        return 0;
+    const AddressTextExplanation e =
+        ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
+    for (const EntryExplanation& entry : e.entries)
+        if (entry.verdict == EntryVerdict::KeyNotFound)
+            return entry.number;
+    return -1;
+}
+
+// Adds each found server the list does not hold; false when an add was refused.
+bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& found, std::ostream& err) {
+    const std::optional<std::string> path = ChooseAddressFile(file, true);
+    const std::map<std::string, Server> listed = ListedByIp(path, err);
+    bool allAdded = true;
+    for (const Found& f : found) {
+        const std::string ip = IpText(f.server.endpoint);
+        if (f.result.status != SweepStatus::Up || listed.count(ip))
+            continue;
+        const int entry = LowestFreeEntry(*path);
+        std::string host = f.result.texts[0].str(); // the reply's bytes, one character each
+        if (entry >= 0 && static_cast<int>(host.size()) > DescriptionRoom(entry))
+            host.resize(static_cast<size_t>(DescriptionRoom(entry)));
+        const ListEdit edit = AddListEntry(*path, ip, Latin1ToUtf8(host),
+                                           entry >= 0 ? std::optional<int>(entry) : std::nullopt);
+        if (edit.done) {
+            err << "pitlark-cli: " << DoneText(edit) << " for " << ip << "\n";
+        } else {
+            err << "pitlark-cli: " << ip << " not added: " << edit.reason << "\n";
+            allAdded = false;
+        }
+    }
+    return allAdded;
+}
+} // namespace
+
+int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream& err) {
+    OutputPlan plan;
+    std::string error;
+    if (!PlanOutput(c.output, ResultShape(false), c.terminal, plan, error)) {
+        err << "pitlark-cli: " << error << "\n";
+        return 2;
+    }
+    DiscoveryOptions options;
+    for (const std::string& text : c.broadcasts) {
+        AddressText parsed;
+        std::string reason;
+        if (!ParseAddressText(text, parsed, reason) || parsed.kind != AddressText::Kind::Ipv4 ||
+            text.find(':') != std::string::npos) {
+            err << "pitlark-cli: --broadcast needs a dotted IPv4 address, not " << QuotedText(text) << "\n";
+            return 2;
+        }
+        options.broadcasts.push_back(parsed.endpoint);
+    }
+    options.port = static_cast<std::uint16_t>(c.port);
+    options.timeout = std::chrono::milliseconds(static_cast<long long>(c.timeoutSeconds * 1000.0 + 0.5));
+    options.retries = c.retries;
+    options.ping = c.ping;
+    options.pingTimeout = std::min(options.pingTimeout, options.timeout);
+    options.stopRequested = [] { return StopSignalReceived(); };
+    InstallStopSignalHandlers();
+
+    std::vector<Found> found;
+    DiscoveryOutcome outcome;
+    try {
+        CDiscovery discovery(options);
+        outcome = discovery.Run([&](const DiscoveredServer& s) {
+            Server server;
+            server.endpoint = s.sender;
+            server.address = IpText(s.sender);
+            if (s.sender.port != kGameServerPort)
+                server.address += ":" + std::to_string(s.sender.port);
+            found.push_back({server, s.result});
+        });
+    } catch (const std::system_error& e) {
+        err << "pitlark-cli: " << e.what() << "\n";
+        return 3;
+    }
+    if (outcome.kind == DiscoveryOutcome::Kind::Refused) {
+        err << "pitlark-cli: " << outcome.reason << "\n";
+        return 3;
+    }
+    if (outcome.kind == DiscoveryOutcome::Kind::NoBroadcast) {
+        err << "pitlark-cli: " << outcome.reason << "; give one with --broadcast\n";
+        return 3;
+    }
+    for (const std::string& warning : outcome.warnings)
+        err << "pitlark-cli: " << warning << "\n";
+
+    std::sort(found.begin(), found.end(), Before);
+    const std::map<std::string, Server> listed = ListedByIp(ChooseAddressFile(c.file, false), err);
+    std::vector<json> objects;
+    bool up = false;
+    for (Found& f : found) {
+        const auto entry = listed.find(IpText(f.server.endpoint));
+        if (entry != listed.end()) {
+            f.server.entry = entry->second.entry;
+            f.server.description = entry->second.description;
+        }
+        up = up || f.result.status == SweepStatus::Up;
+        objects.push_back(ResultObject(f.server, &f.result));
+    }
+    WriteObjects(c, plan, objects, out);
+    if (outcome.kind == DiscoveryOutcome::Kind::Cancelled) {
+        err << "pitlark-cli: interrupted\n";
+        return 130;
+    }
+    if (c.add && !AddFound(c.file, found, err))
+        return 2;
+    return up ? 0 : 1;
+}

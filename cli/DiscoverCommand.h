@@ -1,0 +1,26 @@
+#pragma once
+// discover: one broadcast pass for the servers on the LAN, written as query writes its results,
+// in address order; with --add, the found servers the list does not hold are added to it.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/RecordWriter.h"
+
+struct DiscoverCommand {
+    std::vector<std::string> broadcasts; // dotted IPv4; none: the interfaces' broadcast addresses
+    int port = 6971;
+    double timeoutSeconds = 6;
+    int retries = 1;
+    bool ping = false;
+    std::optional<std::string> file; // the list that names what was found, and that --add edits
+    bool add = false;
+    OutputRequest output;
+    bool quiet = false;
+    bool terminal = false; // out is a terminal: table cells are cut
+};
+
+// The exit status: 0 a server answered, 1 none did, 2 the input is wrong or an add was refused,
+// 3 the system gives no socket or refuses the broadcast.
+int RunDiscoverCommand(const DiscoverCommand& command, std::ostream& out, std::ostream& err);
