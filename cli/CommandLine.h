@@ -6,6 +6,7 @@
 //     AddSweepCommands(app, subs);   // query, poll
 //     AddDiscoverCommands(app, subs); // discover
 //     AddListCommands(app, subs);    // list, add, remove
+//     AddExportCommands(app, subs);  // export
 //     ... app.parse(argc, argv); the parsed one's run() is the exit status.
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ CLI::Validator Between(double low, double high, const std::string& text);
 void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddDiscoverCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs);
+void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs);
 
 // The usage: one line per subcommand, for a bare invocation.
 std::string Usage(const CLI::App& app);

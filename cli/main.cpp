@@ -39,6 +39,7 @@ int RunCommand(int argc, char** argv) {
     AddSweepCommands(app, subs);
     AddDiscoverCommands(app, subs);
     AddListCommands(app, subs);
+    AddExportCommands(app, subs);
 
     if (argc < 2) {
         std::cerr << Usage(app);

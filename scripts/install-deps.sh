@@ -19,6 +19,8 @@ packages=(
   dbus                             # a private session bus for the notification and install checks
   desktop-file-utils appstream lintian file   # checks of the installed files and the .deb
   libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
+  libcpp-httplib-dev pkg-config    # pitlark-cli export: its HTTP server (found through pkg-config)
+  prometheus curl jq               # the exporter's tests: a real Prometheus scraping it, and its API read
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

@@ -59,7 +59,7 @@ echo "== benchmarks: the program's paths beside the bare code, alternating round
 mkdir -p "$root/build/artifacts"
 figures="$root/build/artifacts/benchmarks.txt"
 : >"$figures"
-for bench in bench_query bench_echo bench_click bench_start bench_idle bench_sweep bench_browser; do
+for bench in bench_query bench_echo bench_click bench_start bench_idle bench_sweep bench_browser bench_export; do
   [ -x "$root/build/bench/$bench" ] || continue
   QT_QPA_PLATFORM=offscreen "$root/scripts/run-isolated.sh" "$root/build/bench/$bench" 2>&1 | tee -a "$figures" || true
 done

@@ -399,7 +399,7 @@ TEST_F(CliListSafety, InputsInMessagesAreCutAndEscaped) {
                               "...\"\" is neither an IPv4 address nor a host name\"\n");
     const Ran unknown = Run({{"qu\033ery" + std::string(100, 'y')}});
     EXPECT_EQ(unknown.err, "pitlark-cli: unknown command \"qu\\x1bery" + std::string(71, 'y') +
-                               "...\" (query, poll, discover, list, add or remove)\n");
+                               "...\" (query, poll, discover, list, add, remove or export)\n");
 }
 
 TEST_F(CliListSafety, AnOverlongInputLineIsRefusedWithoutBeingEchoed) {

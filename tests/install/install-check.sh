@@ -36,7 +36,8 @@ expected=(bin/pitlark "$libdir/libpitlark-winsock.so" "$libdir/libpitlark-icmp.s
   "share/icons/hicolor/scalable/apps/$app_id.svg" share/man/man1/pitlark.1.gz)
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 if [ -x "$build/cli/pitlark-cli" ]; then
-  expected+=(bin/pitlark-cli share/man/man1/pitlark-cli.1.gz)
+  expected+=(bin/pitlark-cli share/man/man1/pitlark-cli.1.gz lib/systemd/system/pitlark-export.service
+    share/doc/pitlark/examples/prometheus/prometheus.yml share/doc/pitlark/examples/prometheus/grafana-dashboard.json)
 else
   echo "install check: this build has no pitlark-cli; its files are not checked"
 fi
@@ -54,6 +55,8 @@ if [ -x "$usr/bin/pitlark-cli" ]; then
   rm -f "$list"
   grep -q '127\.0\.48\.1' <<<"$out" || fail "the installed pitlark-cli did not list the entry: $out"
   echo "install check: the installed pitlark-cli reads a list"
+  grep -qx 'ExecStart=/usr/bin/pitlark-cli export $PITLARK_EXPORT_ARGS' "$usr/lib/systemd/system/pitlark-export.service" ||
+    fail "the service unit does not start the installed pitlark-cli"
 fi
 
 "$root/scripts/run-isolated.sh" "$0" --run-installed "$usr" "$libdir" "$build/tools/game-server-sim" "$artifacts"
