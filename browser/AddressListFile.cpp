@@ -15,6 +15,7 @@ ListRead ReadBrowserRows(const std::string& path) {
     if (!ReadAddressFile(path, bytes, read.error, &missing)) {
         if (!missing)
             return read;
+        read.missing = true;
         read.error.clear();
         bytes.clear();
     }
@@ -52,4 +53,8 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<int>& en
         done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);
     }
     return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + path};
+}
+
+std::string NoListText(const std::string& newFile) {
+    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " + newFile;
 }

@@ -15,6 +15,7 @@ struct ListRead {
     bool ok = false;
     std::vector<BrowserRow> rows; // in entry order
     std::string error;            // one line, when not ok
+    bool missing = false;         // the file does not exist (yet)
 };
 // Every entry the window lists from the file; a file that does not exist gives no rows and no error.
 ListRead ReadBrowserRows(const std::string& path);
@@ -28,3 +29,6 @@ ListEditResult AddServer(const std::string& path, const std::string& address, co
                          int entry = -1);
 // Removes the entries one after another; stops at the first that fails, saying which were removed.
 ListEditResult RemoveServers(const std::string& path, const std::vector<int>& entries);
+
+// The status line with no list anywhere: the places looked in and where Add... starts one.
+std::string NoListText(const std::string& newFile);

@@ -25,7 +25,7 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
     : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
-        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp)
+        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp && !(m_watched && m_watched()))
             alert->ServerCameUp(row);
     });
 }
@@ -39,6 +39,7 @@ bool ServerBrowser::Reload() {
     const bool wasRefreshing = m_table.Refreshing();
     EndRefresh();
     ListRead read = ReadBrowserRows(m_strFile);
+    m_bListMissing = read.missing;
     if (!read.ok) {
         SetRows({});
         m_strNote = read.error;
@@ -114,6 +115,7 @@ void ServerBrowser::TakeResults() {
             m_wake();
     } else if (m_bPassOver) {
         m_bPassOver = false;
+        m_strNote.clear(); // an edit's message has been seen during its refresh: the counts again
         // A pass that ended without answering every row (it cannot, but a row must never stay "...").
         if (m_table.Refreshing())
             EndRefresh();
@@ -125,6 +127,8 @@ void ServerBrowser::TakeResults() {
 std::string ServerBrowser::StatusLine() const {
     if (!m_strNote.empty())
         return m_strNote;
+    if (m_bListMissing && m_table.Size() == 0)
+        return NoListText(m_strFile);
     return RefreshLine(m_table.Counts());
 }
 

@@ -58,6 +58,8 @@ public:
     ListEditResult Remove(const std::vector<size_t>& rows);
 
     void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
+    // The user is looking at the browser: a server coming up then needs no alert.
+    void SetWatched(std::function<bool()> watched) { m_watched = std::move(watched); }
     bool AlertWhenUp() const { return m_bAlertWhenUp; }
 
 private:
@@ -73,8 +75,10 @@ private:
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
     bool m_bPassOver = false;          // the worker's pass has ended
-    std::string m_strNote; // the last edit or read message; the status line until the next refresh
+    std::string m_strNote; // the last edit or read message; the status line until a refresh ends
     bool m_bAlertWhenUp = false;
+    std::function<bool()> m_watched;
+    bool m_bListMissing = false; // the file does not exist: the status line says where one goes
 };
 
 // The engine's options for a refresh with the given Settings query timeout.

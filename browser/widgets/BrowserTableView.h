@@ -1,6 +1,6 @@
 #pragma once
 // The table: whole rows selected, Ctrl+A selects every row, Ctrl+C copies the selected rows in the
-// table's order, Enter and a double-click use the current row.
+// table's order, Enter and a double-click use the current row, Delete removes the selected rows.
 #include <functional>
 
 #include <QTableView>
@@ -11,6 +11,9 @@ public:
 
     void SetCopy(std::function<void()> copy) { m_copy = std::move(copy); }
     void SetUseRow(std::function<void()> useRow) { m_useRow = std::move(useRow); }
+    void SetRemove(std::function<void()> remove) { m_remove = std::move(remove); }
+    // The width a column's cells ask for, whole.
+    int ContentWidth(int column) const { return sizeHintForColumn(column); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -19,4 +22,5 @@ protected:
 private:
     std::function<void()> m_copy;
     std::function<void()> m_useRow;
+    std::function<void()> m_remove;
 };

@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(AddServer(path, Address(3), "Quiet").ok);   // entry 2
         ASSERT_TRUE(AddServer(path, Address(4), "Closed").ok);  // entry 3: nothing listens
         host.timeout = 600ms;
-        window = std::make_unique<BrowserWindowWidget>(host, path);
+        lookFile = QString::fromStdString((dir / "browser.ini").string());
+        window = std::make_unique<BrowserWindowWidget>(host, path, nullptr, lookFile);
     }
     void TearDown() override {
         window.reset();
@@ -96,6 +97,7 @@ protected:
     TempFolder folder{"pitlark-browser-window"};
     const std::filesystem::path& dir = folder.Path();
     std::string path;
+    QString lookFile;
     std::unique_ptr<BrowserWindowWidget> window;
 };
 } // namespace
