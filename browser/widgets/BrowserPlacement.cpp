@@ -50,7 +50,10 @@ void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
     QScreen* screen = ScreenOf(browser, main);
     if (!screen)
         return;
-    const QMargins frame = browser.isVisible() ? FrameOf(&browser) : FrameOf(main);
+    // Its own frame once the window manager has put one round it, else the main window's.
+    QMargins frame = FrameOf(&browser);
+    if (frame.isNull())
+        frame = FrameOf(main);
     const int frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
     std::optional<ScreenBox> mainFrame;
     if (main)
@@ -59,22 +62,6 @@ void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
                                           wanted.height() + frameHeight, minimumWidth + frameWidth);
     browser.setGeometry(placed.x + frame.left(), placed.y + frame.top(), placed.width - frameWidth,
                         placed.height - frameHeight);
-}
-
-void KeepOnScreen(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen || window.isMaximized() || window.isFullScreen())
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    if (area.contains(frame))
-        return;
-    const QMargins margins = FrameOf(&window);
-    const int width = std::min(frame.width(), area.width()), height = std::min(frame.height(), area.height());
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - width));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - height));
-    window.setGeometry(x + margins.left(), y + margins.top(), width - margins.left() - margins.right(),
-                       height - margins.top() - margins.bottom());
 }
 
 bool BrowserIsActive(const QWidget& browser) {

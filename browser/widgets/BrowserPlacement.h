@@ -13,8 +13,5 @@ QWidget* ProgramMainWindow(const QWidget& browser);
 // area, beside the main window where there is room.
 void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth);
 
-// Moves a shown window back inside its screen's available area, shrinking it when it is larger.
-void KeepOnScreen(QWidget& window);
-
 // True when the active window is the browser or one of its dialogs.
 bool BrowserIsActive(const QWidget& browser);

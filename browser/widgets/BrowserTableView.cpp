@@ -1,5 +1,6 @@
 #include "browser/widgets/BrowserTableView.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,15 @@ void BrowserTableView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         if (m_copy)
             m_copy();
+        event->accept();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        const QModelIndex current = currentIndex();
+        if (m_rowMenu)
+            m_rowMenu(current.isValid() ? visualRect(current).center() : QPoint(0, 0));
         event->accept();
         return;
     }
@@ -49,4 +59,13 @@ void BrowserTableView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+void BrowserTableView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_rowMenu)
+        return QTableView::contextMenuEvent(event);
+    const QModelIndex current = currentIndex();
+    const bool fromKeys = event->reason() == QContextMenuEvent::Keyboard;
+    m_rowMenu(!fromKeys ? event->pos() : current.isValid() ? visualRect(current).center() : QPoint(0, 0));
+    event->accept();
 }

@@ -25,7 +25,8 @@ void BrowserWindowWidget::Present() {
     if (!isVisible()) {
         if (QWidget* main = ProgramMainWindow(*this); main && !main->windowIcon().isNull())
             setWindowIcon(main->windowIcon());
-        PlaceBrowserWindow(*this, WantedSize(), fontMetrics().averageCharWidth() * kBesideMinimumChars);
+        const int beside = std::max(fontMetrics().averageCharWidth() * kBesideMinimumChars, minimumSizeHint().width());
+        PlaceBrowserWindow(*this, WantedSize(), beside);
         if (m_look.maximized)
             showMaximized();
         else
@@ -34,8 +35,11 @@ void BrowserWindowWidget::Present() {
         FitColumns();
         m_browser.Refresh();
         m_pTable->setFocus(Qt::OtherFocusReason);
-        // The window manager's frame is known only once it is shown.
-        QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
+        // The window's own frame is known only once it is shown: placed again with it.
+        QTimer::singleShot(0, this, [this, beside] {
+            if (isVisible() && !isMaximized())
+                PlaceBrowserWindow(*this, size(), beside);
+        });
     } else if (isMinimized()) {
         showNormal();
     }

@@ -202,12 +202,12 @@ void BrowserWindowWidget::BuildRowMenu() {
     m_pCopyAction->setObjectName("copyRows");
     m_pRemoveAction = m_pMenu->addAction("&Remove\tDel", this, [this] { RemoveSelected(); });
     m_pRemoveAction->setObjectName("removeRows");
-    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pTable, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowRowMenu(at); });
+    m_pTable->SetRowMenu([this](const QPoint& at) { ShowRowMenu(at); });
 }
 
 void BrowserWindowWidget::ShowRowMenu(const QPoint& at) {
-    // A click on a row outside the selection makes it the selection, as file lists do.
+    // A click on a row outside the selection makes it the selection, as file lists do (the keys
+    // point at the current row).
     const QModelIndex row = m_pTable->indexAt(at);
     if (row.isValid()) {
         QItemSelectionModel* selection = m_pTable->selectionModel();
