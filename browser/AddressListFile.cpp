@@ -1,5 +1,7 @@
 #include "browser/AddressListFile.h"
 
+#include <filesystem>
+
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"
@@ -56,5 +58,8 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<int>& en
 }
 
 std::string NoListText(const std::string& newFile) {
-    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " + newFile;
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(newFile, ec);
+    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " +
+           (ec ? newFile : whole.string());
 }

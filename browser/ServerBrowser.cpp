@@ -100,6 +100,7 @@ void ServerBrowser::StopRefresh() {
 }
 
 void ServerBrowser::TakeResults() {
+    const bool wasRefreshing = m_table.Refreshing();
     BrowserRefresh::Batch batch = m_refresh.Take();
     std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
     m_bPassOver = m_bPassOver || batch.finished;
@@ -115,11 +116,13 @@ void ServerBrowser::TakeResults() {
             m_wake();
     } else if (m_bPassOver) {
         m_bPassOver = false;
-        m_strNote.clear(); // an edit's message has been seen during its refresh: the counts again
         // A pass that ended without answering every row (it cannot, but a row must never stay "...").
         if (m_table.Refreshing())
             EndRefresh();
     }
+    // The refresh is over: an edit's message has been seen during it, and the counts come back.
+    if (wasRefreshing && !m_table.Refreshing())
+        m_strNote.clear();
     if (changed)
         Changed();
 }

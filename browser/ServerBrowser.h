@@ -75,7 +75,7 @@ private:
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
     bool m_bPassOver = false;          // the worker's pass has ended
-    std::string m_strNote; // the last edit or read message; the status line until a refresh ends
+    std::string m_strNote;             // the last edit or read message; the status line until a refresh ends
     bool m_bAlertWhenUp = false;
     std::function<bool()> m_watched;
     bool m_bListMissing = false; // the file does not exist: the status line says where one goes

@@ -8,10 +8,10 @@
 #include <QString>
 
 struct BrowserLook {
-    std::optional<QSize> size;  // the window's own size, without the frame
+    std::optional<QSize> size; // the window's own size, without the frame
     bool maximized = false;
-    std::map<int, int> widths;  // column -> pixels, the columns the user sized
-    int sortColumn = -1;        // -1: in the file's order
+    std::map<int, int> widths; // column -> pixels, the columns the user sized
+    int sortColumn = -1;       // -1: in the file's order
     bool ascending = true;
 };
 

@@ -39,8 +39,9 @@ QWidget* ProgramMainWindow(const QWidget& browser) {
     if (active && !OwnedBy(active, browser) && !active->parentWidget())
         return active;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isWindow() && window->isVisible() && !window->parentWidget() && !OwnedBy(window, browser) &&
-            !(window->windowFlags() & Qt::Popup) && window->windowType() != Qt::ToolTip)
+        if (window->isWindow() && window->isVisible() && !window->parentWidget() &&
+            !OwnedBy(window, browser) && !(window->windowFlags() & Qt::Popup) &&
+            window->windowType() != Qt::ToolTip)
             return window;
     return nullptr;
 }
@@ -58,8 +59,9 @@ void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
     std::optional<ScreenBox> mainFrame;
     if (main)
         mainFrame = Box(main->frameGeometry());
-    const ScreenBox placed = PlaceBrowser(Box(screen->availableGeometry()), mainFrame, wanted.width() + frameWidth,
-                                          wanted.height() + frameHeight, minimumWidth + frameWidth);
+    const ScreenBox placed =
+        PlaceBrowser(Box(screen->availableGeometry()), mainFrame, wanted.width() + frameWidth,
+                     wanted.height() + frameHeight, minimumWidth + frameWidth);
     browser.setGeometry(placed.x + frame.left(), placed.y + frame.top(), placed.width - frameWidth,
                         placed.height - frameHeight);
 }

@@ -25,7 +25,8 @@ void BrowserWindowWidget::Present() {
     if (!isVisible()) {
         if (QWidget* main = ProgramMainWindow(*this); main && !main->windowIcon().isNull())
             setWindowIcon(main->windowIcon());
-        const int beside = std::max(fontMetrics().averageCharWidth() * kBesideMinimumChars, minimumSizeHint().width());
+        const int beside =
+            std::max(fontMetrics().averageCharWidth() * kBesideMinimumChars, minimumSizeHint().width());
         PlaceBrowserWindow(*this, WantedSize(), beside);
         if (m_look.maximized)
             showMaximized();
@@ -67,7 +68,8 @@ void BrowserWindowWidget::FitColumns() {
         }
         const int title = header->sectionSizeHint(c);
         const int content = std::max(title, m_pTable->ContentWidth(c));
-        columns.push_back({std::min(content, std::max(cap, title)), std::min(title, TitleWidth(*header, c)), false});
+        columns.push_back(
+            {std::min(content, std::max(cap, title)), std::min(title, TitleWidth(*header, c)), false});
     }
     const std::vector<int> widths = FitColumnWidths(columns, m_pTable->viewport()->width());
     m_bFitting = true;

@@ -65,8 +65,8 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
                         this, [this] { m_browser.TakeResults(); }, Qt::QueuedConnection);
                 }),
       m_pModel(std::make_unique<BrowserModel>(m_browser)),
-      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()), m_lookFile(std::move(lookFile)),
-      m_look(LoadBrowserLook(m_lookFile)) {
+      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
+      m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
     setWindowTitle(kBrowserTitle);
     BuildLayout();
     BuildRowMenu();
@@ -153,6 +153,7 @@ void BrowserWindowWidget::BuildLayout() {
     m_pStatus = new QLabel(this);
     m_pStatus->setObjectName("status");
     m_pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pStatus->setWordWrap(true); // a long path must not widen the window past the screen
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -160,7 +161,8 @@ void BrowserWindowWidget::BuildLayout() {
     layout->addLayout(bottom);
     layout->addWidget(m_pStatus);
     // The filter leads to what it filters; the buttons follow in reading order.
-    QWidget* const order[] = {m_pFilter, m_pTable, m_pRefresh, m_pAuto, m_pPeriod, m_pAlert, m_pAdd, m_pRemove};
+    QWidget* const order[] = {m_pFilter, m_pTable, m_pRefresh, m_pAuto,
+                              m_pPeriod, m_pAlert, m_pAdd,     m_pRemove};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -212,8 +214,9 @@ void BrowserWindowWidget::ShowRowMenu(const QPoint& at) {
     if (row.isValid()) {
         QItemSelectionModel* selection = m_pTable->selectionModel();
         const bool inside = selection->isRowSelected(row.row(), {});
-        selection->setCurrentIndex(row, inside ? QItemSelectionModel::NoUpdate
-                                               : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(row,
+                                   inside ? QItemSelectionModel::NoUpdate
+                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     ShowState();
     m_pMenu->popup(m_pTable->viewport()->mapToGlobal(at));
@@ -321,9 +324,8 @@ void BrowserWindowWidget::RemoveSelected() {
     if (keys.size() == 1) {
         const auto& [entry, address] = *keys.begin();
         const std::vector<size_t> rows = m_pSelection->SourceRowsOf(keys);
-        const std::string shown = address.empty() && !rows.empty()
-                                      ? m_browser.Table().Rows()[rows.front()].description
-                                      : address;
+        const std::string shown =
+            address.empty() && !rows.empty() ? m_browser.Table().Rows()[rows.front()].description : address;
         question = QString("Remove entry %1 (%2) from %3?")
                        .arg(entry)
                        .arg(ToQString(shown))

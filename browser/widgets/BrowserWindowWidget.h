@@ -90,7 +90,7 @@ private:
     Asks m_asks;
     QString m_lookFile;
     BrowserLook m_look;
-    bool m_bFitting = false;   // the columns are being sized by the window, not the user
+    bool m_bFitting = false; // the columns are being sized by the window, not the user
     bool m_bWasRefreshing = false;
     QTimer m_autoTimer;
     QTimer m_commandTimer; // follows the main window's polling run, which sends no notice of it

@@ -33,7 +33,8 @@ int CellDelegate::TextRoom(const QStyleOptionViewItem& option) {
     return text.width() - 2 * margin;
 }
 
-void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
     item.text = ElidedWithDots(item.text, item.fontMetrics, TextRoom(item));

@@ -36,7 +36,8 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     return done();
 }
 
-inline SimOptions Sim(const std::string& address, const char* host, const char* players, bool silent = false) {
+inline SimOptions Sim(const std::string& address, const char* host, const char* players,
+                      bool silent = false) {
     SimOptions o;
     o.address = address;
     o.host = host;
@@ -62,9 +63,7 @@ protected:
         lookFile = QString::fromStdString((dir / "browser.ini").string());
         window = std::make_unique<BrowserWindowWidget>(host, path, nullptr, lookFile);
     }
-    void TearDown() override {
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     template <typename T> T* Child(const char* name) { return window->findChild<T*>(name); }
     QString Cell(int proxyRow, BrowserColumn column) {
         return window->Proxy().index(proxyRow, static_cast<int>(column)).data().toString();

@@ -100,7 +100,8 @@ TEST_F(BrowserWindowTest, DeleteAndTheRowMenuActOnTheSelectedServers) {
     window->findChild<QAction*>("copyRows")->trigger();
     const QStringList lines = QApplication::clipboard()->text().split('\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1)))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString("0\t0=Bravo's\t" + Address(1))))
+        << lines[1].toStdString();
     window->findChild<QAction*>("checkRow")->trigger();
     EXPECT_EQ(host.used, std::vector<std::string>{Address(1)});
     answer = true;
@@ -136,7 +137,8 @@ TEST_F(BrowserWindowTest, TabGoesFilterTableThenTheButtonsAndEveryControlHasAMne
     const auto take = [&](const QString& text, QWidget* target) {
         const qsizetype at = text.indexOf('&');
         ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << text.toStdString() << " has no mnemonic";
-        EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second) << text.toStdString() << " shares its letter";
+        EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second)
+            << text.toStdString() << " shares its letter";
         reached.insert(target);
     };
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -145,7 +147,8 @@ TEST_F(BrowserWindowTest, TabGoesFilterTableThenTheButtonsAndEveryControlHasAMne
     for (QLabel* label : window->findChildren<QLabel*>())
         if (label->buddy())
             take(label->text(), label->buddy());
-    for (QWidget* box : std::initializer_list<QWidget*>{Child<QLineEdit>("filter"), Child<QSpinBox>("autoRefreshPeriod")})
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{Child<QLineEdit>("filter"), Child<QSpinBox>("autoRefreshPeriod")})
         EXPECT_TRUE(reached.count(box)) << box->objectName().toStdString() << " has no mnemonic";
     EXPECT_EQ(letters.size(), 7u);
 
@@ -205,12 +208,14 @@ TEST_F(BrowserWindowTest, CutCellsEndInThreeDotsAndShowWholeInTheirToolTip) {
         QToolTip::hideText();
         EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }, 2000));
         const QRect cell = window->Table().visualRect(window->Proxy().index(proxyRow, column));
-        QHelpEvent help(QEvent::ToolTip, cell.center(), window->Table().viewport()->mapToGlobal(cell.center()));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        window->Table().viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(window->Table().viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     EXPECT_EQ(tipAt(RowOfEntry(*window, 0), description), "0=Bravo's");
-    EXPECT_EQ(tipAt(RowOfEntry(*window, 0), static_cast<int>(BrowserColumn::Entry)), "") << "a whole cell has none";
+    EXPECT_EQ(tipAt(RowOfEntry(*window, 0), static_cast<int>(BrowserColumn::Entry)), "")
+        << "a whole cell has none";
     QToolTip::hideText();
 }
 
@@ -240,7 +245,8 @@ TEST_F(BrowserWindowTest, TheWindowKeepsItsSizeColumnWidthsAndSortForTheNextRun)
     EXPECT_EQ(header->sectionSize(address), 150) << "a width the user set outlasts the refresh's fit";
     window->close();
 
-    std::ofstream(lookFile.toStdString(), std::ios::trunc) << "[window]\nsize=@Size(-5 99999999)\n\x01\xff[[\n";
+    std::ofstream(lookFile.toStdString(), std::ios::trunc)
+        << "[window]\nsize=@Size(-5 99999999)\n\x01\xff[[\n";
     window = std::make_unique<BrowserWindowWidget>(host, path, nullptr, lookFile);
     PresentAndWait();
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
