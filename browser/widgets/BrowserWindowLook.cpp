@@ -32,8 +32,7 @@ void BrowserWindowWidget::Present() {
             showMaximized();
         else
             show();
-        m_browser.Reload();
-        FitColumns();
+        m_browser.Reload(); // the columns fit the rows read
         m_browser.Refresh();
         m_pTable->setFocus(Qt::OtherFocusReason);
         // The window's own frame is known only once it is shown: placed again with it.

@@ -186,6 +186,11 @@ void BrowserWindowWidget::BuildLayout() {
         if (!m_bFitting)
             m_look.widths[section] = width; // the user's: kept over refreshes and runs
     });
+    // A double-click on a column's edge gives it back to the fit.
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this](int section) {
+        m_look.widths.erase(section);
+        FitColumns();
+    });
     m_pTable->SetCopy([this] { CopySelection(); });
     m_pTable->SetUseRow([this] { UseCurrentRow(); });
     m_pTable->SetRemove([this] { RemoveSelected(); });

@@ -243,6 +243,8 @@ TEST_F(BrowserWindowTest, TheWindowKeepsItsSizeColumnWidthsAndSortForTheNextRun)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(Column(BrowserColumn::Host).join(",").toStdString(), "bravo,Alpha,,");
     EXPECT_EQ(header->sectionSize(address), 150) << "a width the user set outlasts the refresh's fit";
+    emit header->sectionHandleDoubleClicked(address); // a double-click on the column's edge
+    EXPECT_NE(header->sectionSize(address), 150) << "the column is given back to the fit";
     window->close();
 
     std::ofstream(lookFile.toStdString(), std::ios::trunc)
