@@ -14,9 +14,14 @@ TOOLS="Xvfb openbox xdotool xprop xwininfo import"
 . "$(dirname "$0")/../xvfb/virtual-display.sh"
 shots=$artifacts/xvfb-browser-$SCREEN_SIZE
 fail() { echo "FAIL ($SCREEN_SIZE): $1"; mkdir -p "$artifacts"; import -window root "$shots-failed.png" 2>/dev/null || true; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
+# Waits up to 10 s for a command (run anew each time) to succeed.
 wait_for() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
 visible() { xdotool search --onlyvisible --name "$1"; }
 queries() { grep -c '"anyt" -> answered' "$work/alpha.log" || true; }
+asked_more_than() { [ "$(queries)" -gt "$1" ]; }
+active() { [ "$(xdotool getactivewindow)" = "$1" ]; }
+# Every wait is bounded: the window manager may not answer a request the way --sync waits for.
+activate() { xdotool windowactivate "$1"; wait_for active "$1" || fail "window $1 did not become active"; }
 screen_w=${SCREEN_SIZE%x*} screen_h=${SCREEN_SIZE#*x}
 
 # frame ID: the window's frame on the screen, "x y width height", from its inside and the frame extents.
@@ -41,11 +46,11 @@ apart() {
   [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] || [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]
 }
 open_browser() {
-  xdotool windowactivate --sync "$main"
+  activate "$main"
   xdotool key --clearmodifiers ctrl+b
   wait_for visible '^KRL Server Browser$' || fail "Ctrl+B opened no browser"
   browser=$(visible '^KRL Server Browser$' | head -1)
-  wait_for test "$(xdotool getactivewindow)" = "$browser" || fail "the browser did not take the focus"
+  wait_for active "$browser" || fail "the browser did not take the focus"
   sleep 0.5 # the window manager has put its frame round it
 }
 closed() { ! xdotool search --onlyvisible --name '^KRL Server Browser$' >/dev/null 2>&1; }
@@ -66,7 +71,7 @@ main=$(visible '^KRL Pitlark$' | head -1)
 open_browser
 placed=$(frame "$browser")
 fits "$placed" || fail "the browser ($placed) is not inside the screen or wider than 90%"
-wait_for test "$(queries)" -ge 1 || fail "the browser's refresh asked nobody"
+wait_for asked_more_than 0 || fail "the browser's refresh asked nobody"
 sleep 7 # the silent server's timeout passes: the columns are fitted to the answers
 import -window root "$shots-over.png"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE || fail "no minimise"
@@ -77,7 +82,7 @@ xprop -id "$browser" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the browse
 # Tab from the table reaches Refresh; Space presses it.
 before=$(queries)
 xdotool key --delay 150 Tab space
-wait_for test "$(queries)" -gt "$before" || fail "Tab, Space from the table did not refresh"
+wait_for asked_more_than "$before" || fail "Tab, Space from the table did not refresh"
 # Escape in a filter with text clears it and leaves the window open; a second Escape closes it.
 xdotool key --delay 100 alt+f z z z Escape
 sleep 0.5
@@ -86,8 +91,8 @@ xdotool key Escape
 wait_for closed || fail "Escape with an empty filter did not close the browser"
 
 # With the main window at the left edge.
-xdotool windowmove --sync "$main" 0 0
-sleep 0.3
+xdotool windowmove "$main" 0 0
+sleep 0.5
 open_browser
 placed=$(frame "$browser") home=$(frame "$main")
 fits "$placed" || fail "the browser ($placed) is not inside the screen or wider than 90%"
@@ -102,11 +107,11 @@ import -window root "$shots-$at_edge.png"
 # The row menu from the keyboard, then "Check in main window" by its letter.
 before=$(queries)
 xdotool key --delay 200 Home shift+F10 m
-wait_for test "$(queries)" -gt "$before" || fail "the row menu's Check in main window ran no check"
-wait_for test "$(xdotool getactivewindow)" = "$main" || fail "the check did not bring the main window forward"
+wait_for asked_more_than "$before" || fail "the row menu's Check in main window ran no check"
+wait_for active "$main" || fail "the check did not bring the main window forward"
 
 # Alt+D opens Add...; the new entry goes into the list.
-xdotool windowactivate --sync "$browser"
+activate "$browser"
 xdotool key alt+d
 wait_for visible '^Add Server$' || fail "Alt+D opened no Add Server dialog"
 xdotool type --delay 30 127.0.45.9
@@ -117,7 +122,7 @@ wait_for grep -q 127.0.45.9 "$work/address.ini" || fail "Add... wrote nothing"
 sleep 0.5
 
 # Delete on the third row asks first (No is the default: Alt+Y answers Yes), then removes it.
-xdotool windowactivate --sync "$browser"
+activate "$browser"
 xdotool key --delay 150 Home Down Down Delete
 wait_for visible '^Remove$' || fail "Delete asked nothing"
 xdotool key alt+y
@@ -125,20 +130,21 @@ wait_for bash -c "! grep -q 127.0.45.3 '$work/address.ini'" || fail "Delete remo
 grep -q 127.0.45.1 "$work/address.ini" || fail "Delete removed another entry"
 
 # Minimised, Ctrl+B brings it back; resized, it opens at that size the next time.
-xdotool windowminimize --sync "$browser"
+xdotool windowminimize "$browser"
+wait_for bash -c "xprop -id $browser _NET_WM_STATE | grep -q HIDDEN" || fail "the browser did not minimise"
 open_browser
-xdotool windowsize --sync "$browser" 700 400
+xdotool windowsize "$browser" 700 400
+wait_for bash -c "xwininfo -id $browser | grep -q 'Width: 700'" || fail "the browser could not be resized"
 sleep 0.3
 xdotool key Escape
 wait_for closed || fail "Escape did not close the browser"
 grep -q 'size=@Size(700 400)' "$XDG_CONFIG_HOME/pitlark/browser.ini" || fail "the size was not kept: $(cat "$XDG_CONFIG_HOME/pitlark/browser.ini" 2>&1)"
 open_browser
-read -r _ _ w h <<<"$(frame "$browser")"
 size=$(xwininfo -id "$browser" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w "x" h}')
 [ "$size" = 700x400 ] || fail "the browser opened at $size, not the 700x400 it was left at"
 import -window root "$shots-remembered.png"
 
-xdotool windowactivate --sync "$main"
+activate "$main"
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Escape did not end the program with the browser open"
