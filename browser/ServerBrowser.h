@@ -75,7 +75,9 @@ private:
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
     bool m_bPassOver = false;          // the worker's pass has ended
-    std::string m_strNote;             // the last edit or read message; the status line until a refresh ends
+    // The last edit or read message: the status line until the next refresh starts, an edit's until
+    // the refresh that follows it ends.
+    std::string m_strNote;
     bool m_bAlertWhenUp = false;
     std::function<bool()> m_watched;
     bool m_bListMissing = false; // the file does not exist: the status line says where one goes

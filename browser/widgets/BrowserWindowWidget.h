@@ -13,7 +13,7 @@
 
 #include "browser/RowOrder.h"
 #include "browser/ServerBrowser.h"
-#include "browser/widgets/BrowserMemory.h"
+#include "browser/widgets/BrowserLook.h"
 
 class BrowserModel;
 class BrowserProxy;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "browser/widgets/BrowserPlacement.h"
 #include "browser/widgets/CellDelegate.h"
 #include "tests/browser/widgets/BrowserWindowFixture.h"
 
@@ -254,4 +255,21 @@ TEST_F(BrowserWindowTest, TheWindowKeepsItsSizeColumnWidthsAndSortForTheNextRun)
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
         << "a damaged file gives the usual place";
     EXPECT_EQ(window->Table().horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+TEST_F(BrowserWindowTest, TheBrowserIsActiveWithItsOwnDialogsButNotWithAnotherWindow) {
+    PresentAndWait();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(BrowserIsActive(*window)) << "a server coming up then needs no alert";
+    QWidget dialog(window.get(), Qt::Dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(BrowserIsActive(*window)) << "its own dialog counts as the browser";
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(BrowserIsActive(*window));
 }

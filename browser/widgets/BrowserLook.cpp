@@ -1,4 +1,4 @@
-#include "browser/widgets/BrowserMemory.h"
+#include "browser/widgets/BrowserLook.h"
 
 #include <QSettings>
 #include <QStandardPaths>
