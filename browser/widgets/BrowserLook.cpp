@@ -20,6 +20,8 @@ QString BrowserLookFile() {
 
 BrowserLook LoadBrowserLook(const QString& file) {
     BrowserLook look;
+    if (file.isEmpty())
+        return look;
     const QSettings settings(file, QSettings::IniFormat);
     const QSize size = settings.value("window/size").toSize();
     if (InRange(size.width(), 100, kLargest) && InRange(size.height(), 100, kLargest))

@@ -18,6 +18,7 @@ struct BrowserLook {
 // $XDG_CONFIG_HOME/pitlark/browser.ini (or ~/.config/...).
 QString BrowserLookFile();
 
+// An empty file name remembers nothing.
 BrowserLook LoadBrowserLook(const QString& file);
 // False with the reason when the file cannot be written.
 bool SaveBrowserLook(const QString& file, const BrowserLook& look, QString& error);

@@ -13,6 +13,9 @@ BrowserTableView::BrowserTableView(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A column's fit reads the rows in view and others up to this many: a list of thousands must not
+    // hold up the window.
+    horizontalHeader()->setResizeContentsPrecision(kFitRows);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setHighlightSections(false);

@@ -8,6 +8,8 @@
 
 class BrowserTableView : public QTableView {
 public:
+    static constexpr int kFitRows = 32;
+
     explicit BrowserTableView(QWidget* parent = nullptr);
 
     void SetCopy(std::function<void()> copy) { m_copy = std::move(copy); }

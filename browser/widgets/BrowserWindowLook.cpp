@@ -78,6 +78,8 @@ void BrowserWindowWidget::FitColumns() {
 }
 
 void BrowserWindowWidget::SaveLook() {
+    if (m_lookFile.isEmpty())
+        return;
     m_look.maximized = isMaximized();
     m_look.size = isMaximized() ? normalGeometry().size() : size();
     QString error;

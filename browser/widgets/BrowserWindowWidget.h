@@ -34,7 +34,7 @@ inline constexpr int kAutoRefreshMinSeconds = 10, kAutoRefreshMaxSeconds = 600,
 
 class BrowserWindowWidget : public QWidget {
 public:
-    // lookFile: where the window's size, column widths and sort are kept.
+    // lookFile: where the window's size, column widths and sort are kept; empty keeps nothing.
     BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent = nullptr,
                         QString lookFile = BrowserLookFile());
     ~BrowserWindowWidget() override;
