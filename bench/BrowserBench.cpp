@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     const std::vector<BrowserRow> silentRows = Rows(silent20), upRows = Rows(up4096);
     BenchHost host;
     host.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
-    BrowserWindowWidget window(host, "/nonexistent/address.ini");
+    BrowserWindowWidget window(host, "/nonexistent/address.ini", nullptr, QString()); // keeps no look
     window.show();
     QApplication::processEvents();
 

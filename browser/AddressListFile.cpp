@@ -1,5 +1,7 @@
 #include "browser/AddressListFile.h"
 
+#include <filesystem>
+
 #include "platform/core/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
@@ -16,6 +18,7 @@ ListRead ReadBrowserRows(const std::string& path) {
     if (!ReadAddressFile(path, bytes, read.error, &missing)) {
         if (!missing)
             return read;
+        read.missing = true;
         read.error.clear();
         bytes.clear();
     }
@@ -53,4 +56,11 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntr
         done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);
     }
     return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + PathText(path)};
+}
+
+std::string NoListText(const std::string& newFile) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(newFile, ec);
+    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " +
+           PathText(ec ? newFile : whole.string());
 }

@@ -15,6 +15,7 @@ struct ListRead {
     bool ok = false;
     std::vector<BrowserRow> rows; // in entry order
     std::string error;            // one line, when not ok
+    bool missing = false;         // the file does not exist (yet)
 };
 // Every entry the window lists from the file; a file that does not exist gives no rows and no error.
 ListRead ReadBrowserRows(const std::string& path);
@@ -34,3 +35,6 @@ struct SeenEntry {
 // Removes the entries one after another, each only while it still gives the address seen; stops
 // at the first that fails, saying which were removed.
 ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntry>& entries);
+
+// The status line with no list anywhere: the places looked in and where Add... starts one.
+std::string NoListText(const std::string& newFile);

@@ -21,6 +21,11 @@ std::vector<size_t> SortedOrder(const std::vector<BrowserRow>& rows, BrowserColu
 class SortState {
 public:
     void Click(BrowserColumn column);
+    void Set(BrowserColumn column, bool ascending) {
+        m_sorted = true;
+        m_column = column;
+        m_ascending = ascending;
+    }
     bool Sorted() const { return m_sorted; }
     BrowserColumn Column() const { return m_column; }
     bool Ascending() const { return m_ascending; }

@@ -33,7 +33,7 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
     : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_lan(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
-        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp)
+        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp && !(m_watched && m_watched()))
             alert->ServerCameUp(row);
     });
 }
@@ -64,6 +64,7 @@ bool ServerBrowser::ReadRows() {
     // Stamped before the read: a change made while reading shows at the next look.
     m_stamp = StampOf(m_strFile);
     ListRead read = ReadBrowserRows(m_strFile);
+    m_bListMissing = read.missing;
     if (!read.ok) {
         ShowRows({});
         m_strNote = read.error;
@@ -183,6 +184,7 @@ void ServerBrowser::TakeLanFinds() {
 
 void ServerBrowser::TakeResults() {
     TakeLanFinds();
+    const bool wasRefreshing = m_table.Refreshing();
     BrowserRefresh::Batch batch = m_refresh.Take();
     std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
     m_bPassOver = m_bPassOver || batch.finished;
@@ -202,6 +204,9 @@ void ServerBrowser::TakeResults() {
         if (m_table.Refreshing())
             EndRefresh();
     }
+    // The refresh is over: an edit's message has been seen during it, and the counts come back.
+    if (wasRefreshing && !m_table.Refreshing())
+        m_strNote.clear();
     if (changed)
         Changed();
 }
@@ -209,6 +214,8 @@ void ServerBrowser::TakeResults() {
 std::string ServerBrowser::StatusLine() const {
     if (!m_strNote.empty())
         return m_strNote;
+    if (m_bListMissing && m_table.Size() == 0)
+        return NoListText(m_strFile);
     return RefreshLine(m_table.Counts());
 }
 

@@ -72,6 +72,8 @@ public:
     ListEditResult RemoveEntries(const std::vector<SeenEntry>& entries);
 
     void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
+    // The user is looking at the browser: a server coming up then needs no alert.
+    void SetWatched(std::function<bool()> watched) { m_watched = std::move(watched); }
     bool AlertWhenUp() const { return m_bAlertWhenUp; }
 
 private:
@@ -93,10 +95,14 @@ private:
     std::function<void()> m_wake;
     std::deque<SweepResult> m_backlog; // taken from the worker, not yet put into rows
     bool m_bPassOver = false;          // the worker's pass has ended
-    std::string m_strNote; // the last edit or read message; the status line until the next refresh
+    // The last edit or read message: the status line until the next refresh starts, an edit's until
+    // the refresh that follows it ends.
+    std::string m_strNote;
     bool m_bAlertWhenUp = false;
     bool m_bRowsFromFile = false; // false while the rows are ones given directly
     FileStamp m_stamp;            // the file's, when its rows were read
+    std::function<bool()> m_watched;
+    bool m_bListMissing = false; // the file does not exist: the status line says where one goes
 };
 
 // The engine's options for a refresh with the given Settings query timeout.

@@ -1,5 +1,6 @@
 #include "browser/widgets/BrowserTableView.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,9 @@ BrowserTableView::BrowserTableView(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A column's fit reads the rows in view and others up to this many: a list of thousands must not
+    // hold up the window.
+    horizontalHeader()->setResizeContentsPrecision(kFitRows);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setHighlightSections(false);
@@ -21,6 +25,21 @@ void BrowserTableView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         if (m_copy)
             m_copy();
+        event->accept();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        const QModelIndex current = currentIndex();
+        if (m_rowMenu)
+            m_rowMenu(current.isValid() ? visualRect(current).center() : QPoint(0, 0));
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Delete)) {
+        if (m_remove)
+            m_remove();
         event->accept();
         return;
     }
@@ -43,4 +62,13 @@ void BrowserTableView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+void BrowserTableView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_rowMenu)
+        return QTableView::contextMenuEvent(event);
+    const QModelIndex current = currentIndex();
+    const bool fromKeys = event->reason() == QContextMenuEvent::Keyboard;
+    m_rowMenu(!fromKeys ? event->pos() : current.isValid() ? visualRect(current).center() : QPoint(0, 0));
+    event->accept();
 }

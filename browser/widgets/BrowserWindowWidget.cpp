@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,12 +22,17 @@
 #include "browser/CopyText.h"
 #include "browser/widgets/AddServerDialog.h"
 #include "browser/widgets/BrowserModel.h"
+#include "browser/widgets/BrowserPlacement.h"
 #include "browser/widgets/BrowserProxy.h"
 #include "browser/widgets/BrowserTableView.h"
+#include "browser/widgets/CellDelegate.h"
+#include "browser/widgets/EntrySelection.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 constexpr int kCommandCheckMs = 250;
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 BrowserWindowWidget::Asks DefaultAsks() {
     BrowserWindowWidget::Asks asks;
@@ -41,27 +48,40 @@ BrowserWindowWidget::Asks DefaultAsks() {
     };
     return asks;
 }
+
+QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
 } // namespace
 
-BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent,
+                                         QString lookFile)
+    : QWidget(parent, kWindowFlags),
       m_browser(host, addressFile,
                 [this] {
                     QMetaObject::invokeMethod(
                         this, [this] { m_browser.TakeResults(); }, Qt::QueuedConnection);
                 }),
       m_pModel(std::make_unique<BrowserModel>(m_browser)),
-      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()) {
+      m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
+      m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
     setWindowTitle(kBrowserTitle);
     BuildLayout();
+    BuildRowMenu();
+    m_browser.SetWatched([this] { return BrowserIsActive(*this); });
     m_pModel->SetStateChanged([this] {
         ShowState();
-        // Once the first answers are in, the columns take the width of what they show.
-        if (!m_bColumnsFitted && m_browser.ProgressDone() > 0 && !m_browser.Table().Refreshing()) {
-            m_bColumnsFitted = true;
-            m_pTable->resizeColumnsToContents();
-        }
+        // After every refresh the columns take the width of what they show.
+        const bool refreshing = m_browser.Table().Refreshing();
+        if (m_bWasRefreshing && !refreshing)
+            FitColumns();
+        m_bWasRefreshing = refreshing;
     });
+    connect(m_pModel.get(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
+    if (m_look.sortColumn >= 0)
+        ApplySort(m_look.sortColumn, m_look.ascending);
 
     connect(&m_autoTimer, &QTimer::timeout, this, [this] { m_browser.Refresh(); });
     connect(&m_commandTimer, &QTimer::timeout, this, [this] {
@@ -74,52 +94,62 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
 
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { m_browser.Refresh(); });
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this, [this] { m_browser.FindOnLan(); });
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
-    resize(1060, 420);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { EscapePressed(); });
 }
 
 BrowserWindowWidget::~BrowserWindowWidget() {
+    if (isVisible())
+        SaveLook();
     m_browser.StopRefresh();
+    m_pTable->viewport()->removeEventFilter(this);
     m_pTable->setModel(nullptr);
 }
 
 void BrowserWindowWidget::BuildLayout() {
     m_pFilter = new QLineEdit(this);
     m_pFilter->setObjectName("filter");
-    m_pFilter->setPlaceholderText("Filter");
+    m_pFilter->setPlaceholderText("text in any column");
     m_pFilter->setClearButtonEnabled(true);
-    m_pRefresh = new QPushButton("Refresh", this);
+    m_pRefresh = new QPushButton("&Refresh", this);
     m_pRefresh->setObjectName("refresh");
-    m_pFindOnLan = new QPushButton("Find on LAN", this);
+    m_pFindOnLan = new QPushButton("Find on &LAN", this);
     m_pFindOnLan->setObjectName("findOnLan");
     m_pFindOnLan->setToolTip("Ask the LAN for its servers (Ctrl+L)");
-    m_pAuto = new QCheckBox("Auto refresh", this);
+    m_pAuto = new QCheckBox("&Auto refresh", this);
     m_pAuto->setObjectName("autoRefresh");
     m_pPeriod = new QSpinBox(this);
     m_pPeriod->setObjectName("autoRefreshPeriod");
     m_pPeriod->setRange(kAutoRefreshMinSeconds, kAutoRefreshMaxSeconds);
     m_pPeriod->setValue(kAutoRefreshDefaultSeconds);
     m_pPeriod->setSuffix(" s");
-    m_pAlert = new QCheckBox("Alert when a server comes up", this);
+    m_pAlert = new QCheckBox("Al&ert when a server comes up", this);
     m_pAlert->setObjectName("alertWhenUp");
 
     auto* top = new QHBoxLayout;
+    top->addWidget(Label("&Filter:", m_pFilter, this));
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pRefresh);
     top->addWidget(m_pFindOnLan);
     top->addWidget(m_pAuto);
+    top->addWidget(Label("e&very", m_pPeriod, this));
     top->addWidget(m_pPeriod);
     top->addWidget(m_pAlert);
 
     m_pTable = new BrowserTableView(this);
     m_pTable->setObjectName("table");
     m_pTable->setModel(m_pProxy.get());
+    m_pTable->setItemDelegate(new CellDelegate(m_pTable));
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->horizontalHeader()->setStretchLastSection(false);
+    m_pTable->viewport()->installEventFilter(this);
+    m_pSelection = new EntrySelection(*m_pTable, *m_pProxy, [this](int row) {
+        const BrowserRow& r = m_pModel->Row(row);
+        return RowKey{r.entry, r.address};
+    });
 
-    m_pAdd = new QPushButton("Add...", this);
+    m_pAdd = new QPushButton("A&dd...", this);
     m_pAdd->setObjectName("add");
-    m_pRemove = new QPushButton("Remove", this);
+    m_pRemove = new QPushButton("Re&move", this);
     m_pRemove->setObjectName("remove");
     m_pProgress = new QProgressBar(this);
     m_pProgress->setObjectName("progress");
@@ -132,13 +162,19 @@ void BrowserWindowWidget::BuildLayout() {
 
     m_pStatus = new QLabel(this);
     m_pStatus->setObjectName("status");
+    m_pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pStatus->setWordWrap(true); // a long path must not widen the window past the screen
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_pTable, 1);
     layout->addLayout(bottom);
     layout->addWidget(m_pStatus);
-    setTabOrder(m_pTable, m_pFilter);
+    // The filter leads to what it filters; the buttons follow in reading order.
+    QWidget* const order[] = {m_pFilter, m_pTable, m_pRefresh, m_pFindOnLan, m_pAuto,
+                              m_pPeriod, m_pAlert, m_pAdd,     m_pRemove};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_pFilter, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_pProxy->SetFilterText(text); });
@@ -155,50 +191,104 @@ void BrowserWindowWidget::BuildLayout() {
             m_autoTimer.start(seconds * 1000);
     });
     connect(m_pAlert, &QCheckBox::toggled, this, [this](bool on) { m_browser.SetAlertWhenUp(on); });
-    connect(m_pTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { SortBy(section); });
-    m_pTable->horizontalHeader()->setSortIndicatorShown(true);
+    QHeaderView* header = m_pTable->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (!m_bFitting)
+            m_look.widths[section] = width; // the user's: kept over refreshes and runs
+    });
+    // A double-click on a column's edge gives it back to the fit.
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this](int section) {
+        m_look.widths.erase(section);
+        FitColumns();
+    });
     m_pTable->SetCopy([this] { CopySelection(); });
     m_pTable->SetUseRow([this] { UseCurrentRow(); });
+    m_pTable->SetRemove([this] { RemoveSelected(); });
     connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ShowState(); });
     connect(m_pAdd, &QPushButton::clicked, this, [this] { AddServer(); });
     connect(m_pRemove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
 }
 
-void BrowserWindowWidget::Present() {
-    if (!isVisible() || isMinimized()) {
-        showNormal();
-        m_browser.Reload();
-        m_browser.Refresh();
-        m_pTable->setFocus(Qt::OtherFocusReason);
+void BrowserWindowWidget::BuildRowMenu() {
+    m_pMenu = new QMenu(this);
+    m_pMenu->setObjectName("rowMenu");
+    m_pCheckAction = m_pMenu->addAction("Check in &main window\tEnter", this, [this] { UseCurrentRow(); });
+    m_pCheckAction->setObjectName("checkRow");
+    m_pCopyAction = m_pMenu->addAction("&Copy\tCtrl+C", this, [this] { CopySelection(); });
+    m_pCopyAction->setObjectName("copyRows");
+    m_pRemoveAction = m_pMenu->addAction("&Remove\tDel", this, [this] { RemoveSelected(); });
+    m_pRemoveAction->setObjectName("removeRows");
+    m_pTable->SetRowMenu([this](const QPoint& at) { ShowRowMenu(at); });
+}
+
+void BrowserWindowWidget::ShowRowMenu(const QPoint& at) {
+    // A click on a row outside the selection makes it the selection, as file lists do (the keys
+    // point at the current row).
+    const QModelIndex row = m_pTable->indexAt(at);
+    if (row.isValid()) {
+        QItemSelectionModel* selection = m_pTable->selectionModel();
+        const bool inside = selection->isRowSelected(row.row(), {});
+        selection->setCurrentIndex(row,
+                                   inside ? QItemSelectionModel::NoUpdate
+                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    raise();
-    activateWindow();
+    ShowState();
+    m_pMenu->popup(m_pTable->viewport()->mapToGlobal(at));
 }
 
 void BrowserWindowWidget::closeEvent(QCloseEvent* event) {
+    SaveLook();
     m_autoTimer.stop();
     m_pAuto->setChecked(false);
     m_browser.StopRefresh();
     event->accept();
 }
 
+bool BrowserWindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pTable->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowserWindowWidget::EscapePressed() {
+    if (m_pFilter->text().isEmpty())
+        close();
+    else
+        m_pFilter->clear();
+}
+
 void BrowserWindowWidget::ShowState() {
-    const int total = m_browser.ProgressTotal();
+    // The bar fills during a refresh and is empty when none runs.
+    const bool refreshing = m_browser.Table().Refreshing();
+    const int total = refreshing ? m_browser.ProgressTotal() : 0;
     m_pProgress->setRange(0, std::max(total, 1));
-    m_pProgress->setValue(total ? m_browser.ProgressDone() : 0);
+    m_pProgress->setValue(refreshing ? m_browser.ProgressDone() : 0);
     m_pStatus->setText(ToQString(m_browser.StatusLine()));
     const bool enabled = m_browser.CommandsEnabled();
+    const bool selected = m_pTable->selectionModel()->hasSelection();
     m_pAdd->setEnabled(enabled);
-    m_pRemove->setEnabled(enabled && !SelectedEntryRows().empty());
+    // A LAN row is no entry of the list: nothing to remove.
+    const bool entrySelected = !SelectedEntryRows().empty();
+    m_pRemove->setEnabled(enabled && entrySelected);
+    m_pCheckAction->setEnabled(enabled && m_pTable->currentIndex().isValid());
+    m_pCopyAction->setEnabled(selected);
+    m_pRemoveAction->setEnabled(enabled && entrySelected);
 }
 
 void BrowserWindowWidget::SortBy(int section) {
     if (section < 0 || section >= kBrowserColumnCount)
         return;
     m_sort.Click(static_cast<BrowserColumn>(section));
-    const Qt::SortOrder order = m_sort.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ApplySort(section, m_sort.Ascending());
+}
+
+void BrowserWindowWidget::ApplySort(int section, bool ascending) {
+    m_sort.Set(static_cast<BrowserColumn>(section), ascending);
+    m_look.sortColumn = section;
+    m_look.ascending = ascending;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_pTable->horizontalHeader()->setSortIndicator(section, order);
     m_pProxy->sort(section, order);
 }
@@ -262,25 +352,32 @@ void BrowserWindowWidget::AddServer() {
 }
 
 void BrowserWindowWidget::RemoveSelected() {
-    const std::vector<size_t> rows = SelectedEntryRows();
-    if (rows.empty() || !m_browser.CommandsEnabled())
+    // The servers, not the rows: the rows may be read again or re-sorted while the question waits,
+    // and each entry is removed only while it still gives the address its row showed.
+    std::set<RowKey> keys = m_pSelection->SelectedKeys();
+    std::erase_if(keys, [](const RowKey& key) { return key.first < 0; }); // LAN rows are no entries
+    if (keys.empty() || !m_browser.CommandsEnabled())
         return;
-    // Taken before the question: the rows may be read again while it is open.
-    const std::vector<SeenEntry> seen = m_browser.SeenEntries(rows);
     QString question;
-    if (rows.size() == 1) {
-        const BrowserRow& row = m_browser.Table().Rows()[rows.front()];
+    if (keys.size() == 1) {
+        const auto& [entry, address] = *keys.begin();
+        const std::vector<size_t> rows = m_pSelection->SourceRowsOf(keys);
+        const std::string shown =
+            address.empty() && !rows.empty() ? m_browser.Table().Rows()[rows.front()].description : address;
         question = QString("Remove entry %1 (%2) from %3?")
-                       .arg(row.entry)
-                       .arg(ToQString(row.address.empty() ? row.description : row.address))
+                       .arg(entry)
+                       .arg(ToQString(shown))
                        .arg(ToQString(m_browser.AddressFile()));
     } else {
         question = QString("Remove the %1 selected entries from %2?")
-                       .arg(rows.size())
+                       .arg(keys.size())
                        .arg(ToQString(m_browser.AddressFile()));
     }
     if (!m_asks.confirm(this, question))
         return;
+    std::vector<SeenEntry> seen;
+    for (const auto& [entry, address] : keys)
+        seen.push_back({entry, address});
     const ListEditResult result = m_browser.RemoveEntries(seen);
     if (!result.ok)
         m_asks.error(this, ToQString(result.message));

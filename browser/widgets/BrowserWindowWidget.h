@@ -1,7 +1,9 @@
 #pragma once
 // The "KRL Server Browser" window: filter, Refresh (F5), Find on LAN (Ctrl+L), Auto refresh, the
-// alert box, the table, Add... and Remove, a progress bar and a status line. Non-modal; Escape
-// closes it.
+// alert box, the table, Add... and Remove, a progress bar and a status line. Non-modal and
+// resizable; Escape clears the filter, or closes the window when the filter is empty. It opens
+// beside the main window, fits its columns to what they show after every refresh, and remembers
+// its size, the widths the user gave columns and the sort.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,13 +13,17 @@
 
 #include "browser/RowOrder.h"
 #include "browser/ServerBrowser.h"
+#include "browser/widgets/BrowserLook.h"
 
 class BrowserModel;
 class BrowserProxy;
 class BrowserTableView;
+class EntrySelection;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -28,7 +34,9 @@ inline constexpr int kAutoRefreshMinSeconds = 10, kAutoRefreshMaxSeconds = 600,
 
 class BrowserWindowWidget : public QWidget {
 public:
-    BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent = nullptr);
+    // lookFile: where the window's size, column widths and sort are kept; empty keeps nothing.
+    BrowserWindowWidget(BrowserHost& host, const std::string& addressFile, QWidget* parent = nullptr,
+                        QString lookFile = BrowserLookFile());
     ~BrowserWindowWidget() override;
 
     // Shows the window and starts a refresh, or brings the open window to the front.
@@ -43,6 +51,8 @@ public:
     std::vector<size_t> SelectedEntryRows() const;
     // Ctrl+C's text for the selected rows.
     std::string SelectionText() const;
+    // The table's context menu: Check in main window, Copy and Remove.
+    QMenu& RowMenu() { return *m_pMenu; }
 
     // The dialogs the edits open; tests put answers in their place.
     struct Asks {
@@ -56,24 +66,36 @@ public:
     void AddServer();
     void RemoveSelected();
     void UseCurrentRow();
+    // The columns take the width of what they show, capped, and share the table's width.
+    void FitColumns();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
     // The Add dialog's first values: a LAN row's address and HOST, else nothing.
     void AddDialogValues(std::string& address, std::string& description) const;
+    void BuildRowMenu();
+    void ShowRowMenu(const QPoint& at);
     void ShowState();
     void SortBy(int section);
+    void ApplySort(int section, bool ascending);
     void CopySelection();
+    void EscapePressed();
+    QSize WantedSize() const;
+    void SaveLook();
 
     ServerBrowser m_browser;
     std::unique_ptr<BrowserModel> m_pModel;
     std::unique_ptr<BrowserProxy> m_pProxy;
     SortState m_sort;
     Asks m_asks;
-    bool m_bColumnsFitted = false;
+    QString m_lookFile;
+    BrowserLook m_look;
+    bool m_bFitting = false; // the columns are being sized by the window, not the user
+    bool m_bWasRefreshing = false;
     QTimer m_autoTimer;
     QTimer m_commandTimer; // follows the main window's polling run and the file, which send no notice
 
@@ -84,8 +106,13 @@ private:
     QSpinBox* m_pPeriod = nullptr;
     QCheckBox* m_pAlert = nullptr;
     BrowserTableView* m_pTable = nullptr;
+    EntrySelection* m_pSelection = nullptr;
     QPushButton* m_pAdd = nullptr;
     QPushButton* m_pRemove = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pStatus = nullptr;
+    QMenu* m_pMenu = nullptr;
+    QAction* m_pCheckAction = nullptr;
+    QAction* m_pCopyAction = nullptr;
+    QAction* m_pRemoveAction = nullptr;
 };

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "browser/ServerBrowser.h"
 #include "browser/ServerUpAlert.h"
+#include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "tests/browser/FakeBrowserHost.h"
 #include "tests/browser/TestAddresses.h"
@@ -245,10 +247,22 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     up.reset();
     refresh(); // the first server goes down
     EXPECT_EQ(StatusOf(0), RowStatus::Refused);
-    CSimRunner back(Sim(Address(1)));
-    ASSERT_TRUE(back.IsOpen()) << back.Error();
+    std::optional<CSimRunner> back;
+    back.emplace(Sim(Address(1)));
+    ASSERT_TRUE(back->IsOpen()) << back->Error();
     refresh();
     EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
+
+    // The user is looking at the browser: the row itself tells them.
+    browser->SetWatched([] { return true; });
+    back.reset();
+    refresh();
+    EXPECT_EQ(StatusOf(0), RowStatus::Refused);
+    back.emplace(Sim(Address(1)));
+    ASSERT_TRUE(back->IsOpen()) << back->Error();
+    refresh();
+    EXPECT_EQ(StatusOf(0), RowStatus::Up);
+    EXPECT_EQ(alert.came.size(), 1u) << "no alert while the browser is the active window";
     SetServerUpAlert(nullptr);
 }
 
@@ -277,4 +291,21 @@ TEST_F(ServerBrowserTest, ARowThatChangedOnDiskIsNotRemovedAndTheRowsAreTheFiles
     EXPECT_EQ(browser->Table().Rows()[0].entry, 1);
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+}
+
+TEST_F(ServerBrowserTest, WithNoListTheStatusLineSaysWhereItLookedAndAddStartsOneThere) {
+    const std::string fresh = (dir / "new" / "address.ini").string();
+    fs::create_directories(dir / "new");
+    ServerBrowser empty(host, fresh, wake.Callback());
+    ASSERT_TRUE(empty.Reload()) << "a list that does not exist yet is no error";
+    empty.Refresh();
+    EXPECT_EQ(empty.StatusLine(), NoListText(fresh));
+    EXPECT_NE(empty.StatusLine().find(AddressFilePlaces()), std::string::npos) << empty.StatusLine();
+    EXPECT_NE(empty.StatusLine().find("Add... starts one at " + fresh), std::string::npos) << empty.StatusLine();
+    host.timeout = 300ms;
+    ASSERT_TRUE(empty.Add(Address(1), "First").ok);
+    EXPECT_TRUE(fs::exists(fresh));
+    ASSERT_TRUE(wake.PumpUntil(
+        empty, [&] { return !empty.Table().Refreshing(); }, 3s));
+    EXPECT_EQ(empty.StatusLine(), "1 answered, 0 silent, 0 refused, 0 left");
 }

@@ -5,13 +5,16 @@ for tool in $TOOLS; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
+# What the program remembers stays in the test's folder.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 # The server picks a free display number itself, so that tests running at once never share one.
+# SCREEN_SIZE gives the screen's size (1024x768 unless set).
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
   [ -s "$work/display-number" ] || { echo "the virtual display never came up"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -1 "$work/display-number")

@@ -1,0 +1,70 @@
+#include "browser/BrowserFit.h"
+
+#include <algorithm>
+
+namespace {
+// The start that puts length units inside [low, high], as far as they fit: low when they do not.
+int Clamp(int start, int length, int low, int high) {
+    return std::max(low, std::min(start, high - length));
+}
+
+int WidthAt(const ColumnWant& c, int common) {
+    return c.fixed ? c.wanted : std::max(c.floor, std::min(c.wanted, common));
+}
+
+int SumAt(const std::vector<ColumnWant>& columns, int common) {
+    int sum = 0;
+    for (const ColumnWant& c : columns)
+        sum += WidthAt(c, common);
+    return sum;
+}
+} // namespace
+
+ScreenBox PlaceBrowser(const ScreenBox& available, const std::optional<ScreenBox>& mainFrame, int wantedWidth,
+                       int wantedHeight, int minimumWidth) {
+    const int widest = available.width * 9 / 10;
+    ScreenBox box;
+    box.width = std::max(1, std::min(wantedWidth, widest));
+    box.height = std::max(1, std::min(wantedHeight, available.height));
+    minimumWidth = std::min(minimumWidth, box.width);
+    if (!mainFrame) {
+        box.x = available.x + (available.width - box.width) / 2;
+        box.y = available.y + (available.height - box.height) / 2;
+        return box;
+    }
+    const ScreenBox& main = *mainFrame;
+    const int roomRight = available.Right() - std::max(main.Right(), available.x);
+    const int roomLeft = std::min(main.x, available.Right()) - available.x;
+    if (roomRight >= box.width) {
+        box.x = main.Right();
+    } else if (roomLeft >= box.width) {
+        box.x = main.x - box.width;
+    } else if (std::max(roomRight, roomLeft) >= minimumWidth) {
+        const bool right = roomRight >= roomLeft;
+        box.width = right ? roomRight : roomLeft;
+        box.x = right ? main.Right() : main.x - box.width;
+    } else {
+        box.x = Clamp(main.x, box.width, available.x, available.Right());
+    }
+    box.y = Clamp(main.y, box.height, available.y, available.Bottom());
+    return box;
+}
+
+std::vector<int> FitColumnWidths(const std::vector<ColumnWant>& columns, int room) {
+    int widest = 0;
+    for (const ColumnWant& c : columns)
+        widest = std::max(widest, c.wanted);
+    // The largest common width that fits; the floors alone may not, and then they are what is given.
+    int low = 0, high = widest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (SumAt(columns, mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::vector<int> widths;
+    for (const ColumnWant& c : columns)
+        widths.push_back(WidthAt(c, low));
+    return widths;
+}
