@@ -28,6 +28,7 @@
 #include "browser/widgets/CellDelegate.h"
 #include "browser/widgets/EntrySelection.h"
 #include "platform/qt/QtText.h"
+#include "platform/windowing/Toolkit.h"
 
 namespace {
 constexpr int kCommandCheckMs = 250;
@@ -68,6 +69,8 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
       m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
       m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
     setWindowTitle(kBrowserTitle);
+    // While the user looks at the browser, the main window's alert for a find waits too.
+    setProperty(kCompanionWindowProperty, true);
     BuildLayout();
     BuildRowMenu();
     m_browser.SetWatched([this] { return BrowserIsActive(*this); });

@@ -142,13 +142,28 @@ void SendDesktopNotification(const QString& sender, const QString& summary, cons
 }
 }  // namespace
 
+// The user is looking at the window or one of its companions (the server browser).
+static bool WindowOrCompanionActive(const QWidget* window, xcb_window_t active) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && !top->property(kCompanionWindowProperty).toBool()) continue;
+        if (top->isVisible() && static_cast<xcb_window_t>(top->internalWinId()) == active) return true;
+    }
+    return false;
+}
+
+static bool WindowOrCompanionActive(const QWidget* window) {
+    const QWidget* active = QApplication::activeWindow();
+    return active && (active == window || active->property(kCompanionWindowProperty).toBool());
+}
+
 bool QtWindowHost::AlertIfInactive(const std::string& summary, const std::string& body) {
     QWidget* window = m_pWindow.get();
     if (!window) return false;
     const X11WindowManager manager;
     xcb_window_t active = 0;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    if (manager.ActiveWindow(active) ? active == id : window->isActiveWindow()) return false;
+    if (manager.ActiveWindow(active) ? WindowOrCompanionActive(window, active) : WindowOrCompanionActive(window))
+        return false;
     if (manager.Known()) {
         manager.DemandAttention(id);
         manager.SetUrgency(id, true);

@@ -7,6 +7,9 @@
 #include "platform/windowing/ResourceRegistry.h"
 #include "platform/core/WinTypes.h"
 
+// The toolkit property that makes a window of the program a companion of the main window.
+inline constexpr const char* kCompanionWindowProperty = "pitlarkCompanionWindow";
+
 class CDialog;
 class CWnd;
 
@@ -66,9 +69,11 @@ public:
     // The window's own handling of a system command (move, minimise, close …).
     virtual void DefaultSysCommand(UINT command, LPARAM param) = 0;
 
-    // When the window is not the active one, asks the desktop for the user's attention: the window
-    // manager's urgency hint and a desktop notification where the desktop has a notification
-    // service (none: nothing more, and nothing said). False, doing nothing, when it is active.
+    // When neither the window nor a companion window of the program (one that carries the property
+    // kCompanionWindowProperty, as the server browser does) is the active one, asks the desktop for
+    // the user's attention: the window manager's urgency hint and a desktop notification where the
+    // desktop has a notification service (none: nothing more, and nothing said). False, doing
+    // nothing, when one of them is active.
     virtual bool AlertIfInactive(const std::string& summary, const std::string& body) = 0;
 };
 

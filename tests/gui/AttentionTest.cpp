@@ -17,6 +17,7 @@
 
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/windowing/Toolkit.h"
 #include "tests/gui/GuiSupport.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
     ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications));
 
     WriteAddressFile("");
-    bool activeAlerted = true, backgroundAlerted = false, withoutServiceAlerted = false;
+    bool activeAlerted = true, backgroundAlerted = false, companionAlerted = true, withoutServiceAlerted = false;
     RunMainWindow([&](QtWindowHost& host) {
         host.Window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(host.Window(), 2000));
@@ -90,6 +91,10 @@ TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&other, 2000));
         backgroundAlerted = host.AlertIfInactive("KRL server found", "<b>Night</b> & Club at 127.0.46.1");
         WaitUntil([&] { return !notifications.calls.empty(); }, 3000);
+        // A companion window of the program (the server browser) counts as the window itself.
+        other.setProperty(kCompanionWindowProperty, true);
+        companionAlerted = host.AlertIfInactive("KRL server found", "Watched at 127.0.46.3");
+        other.setProperty(kCompanionWindowProperty, false);
         service.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         g_messages.clear();
         qInstallMessageHandler(Record);
@@ -98,6 +103,7 @@ TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
         qInstallMessageHandler(nullptr);
     });
     EXPECT_FALSE(activeAlerted);
+    EXPECT_FALSE(companionAlerted) << "no alert while the user looks at a companion window";
     EXPECT_TRUE(backgroundAlerted);
     EXPECT_TRUE(withoutServiceAlerted);
     ASSERT_EQ(notifications.calls.size(), 1u);
