@@ -4,7 +4,8 @@
 // poll.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,24 @@
 #include "tools/SimRunner.h"
 
 namespace {
+// True when text has shape's characters, each '#' in shape standing for one digit.
+bool HasShape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+            return false;
+    return true;
+}
+
+// "pass N at HH:MM:SS"
+bool IsPassLine(const std::string& line) {
+    if (line.rfind("pass ", 0) != 0)
+        return false;
+    const size_t at = line.find(" at ");
+    return at != std::string::npos && at > 5 &&
+           line.find_first_not_of("0123456789", 5) == at && HasShape(line.substr(at + 4), "##:##:##");
+}
 using json = nlohmann::ordered_json;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -194,17 +213,15 @@ TEST_F(CliOutput, ShortOptions) {
 
 TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     ServeThree(24);
-    const std::regex passLine("pass [0-9]+ at [0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
     const CliRun table = RunCli({"query", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
     const std::vector<std::string> lines = Lines(table.out);
     ASSERT_GE(lines.size(), 5u) << table.out;
     EXPECT_EQ(lines[0].rfind("ENTRY", 0), 0u);
-    EXPECT_TRUE(std::regex_match(lines[1], passLine)) << lines[1];
+    EXPECT_TRUE(IsPassLine(lines[1])) << lines[1];
     EXPECT_EQ(lines[1].rfind("pass 1 at", 0), 0u);
     EXPECT_EQ(lines[3].rfind("pass 2 at", 0), 0u) << table.out;
 
-    const std::regex iso("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z");
     const CliRun watch = RunCli({"query", "--jsonl", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
     const std::vector<std::string> records = Lines(watch.out);
@@ -212,7 +229,7 @@ TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     for (size_t i = 0; i < 2; ++i) {
         const json r = json::parse(records[i]);
         EXPECT_EQ(r["pass"], i + 1);
-        EXPECT_TRUE(std::regex_match(r["time"].get<std::string>(), iso)) << r["time"];
+        EXPECT_TRUE(HasShape(r["time"].get<std::string>(), "####-##-##T##:##:##.###Z")) << r["time"];
     }
     EXPECT_EQ(watch.out.find("pass 1 at"), std::string::npos); // the pass line is the table's
 

@@ -10,6 +10,7 @@
 #include "query/ReplyDecoder.h"
 #include "tests/cli/CliRun.h"
 #include "tests/echo/Isolation.h"
+#include "tests/support/StandInFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/SimRunner.h"
 
@@ -40,21 +41,8 @@ std::string Latin1(const std::string& bytes) {
     return out;
 }
 
-class CliQuery : public ::testing::Test {
+class CliQuery : public StandInFixture {
 protected:
-    void SetUp() override {
-        ws::WSADATA data{};
-        ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
-    }
-    void TearDown() override {
-        m_servers.clear();
-        ws::WSACleanup();
-    }
-    void Serve(const char* address, SimOptions o = {}) {
-        o.address = address;
-        m_servers.push_back(std::make_unique<CSimRunner>(o));
-        ASSERT_TRUE(m_servers.back()->IsOpen()) << m_servers.back()->Error();
-    }
     void ServeSilent(const char* address) {
         SimOptions o;
         o.silent = true;
@@ -65,7 +53,6 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::vector<std::unique_ptr<CSimRunner>> m_servers;
     TempFolder folder{"pitlark-cli-query"};
     const std::filesystem::path& m_dir = folder.Path();
 };

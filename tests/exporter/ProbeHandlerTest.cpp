@@ -6,6 +6,7 @@
 
 #include "exporter/ProbeHandler.h"
 #include "platform/socket/Winsock.h"
+#include "tests/support/StandInFixture.h"
 #include "tools/SimRunner.h"
 
 namespace {
@@ -32,21 +33,8 @@ public:
     std::string failure;
 };
 
-class ProbeHandler : public ::testing::Test {
+class ProbeHandler : public StandInFixture {
 protected:
-    void SetUp() override {
-        ws::WSADATA data{};
-        ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
-    }
-    void TearDown() override {
-        m_servers.clear();
-        ws::WSACleanup();
-    }
-    void Serve(const char* address, SimOptions o = {}) {
-        o.address = address;
-        m_servers.push_back(std::make_unique<CSimRunner>(o));
-        ASSERT_TRUE(m_servers.back()->IsOpen()) << m_servers.back()->Error();
-    }
     static ProbeSettings Quick() {
         ProbeSettings s;
         s.timeout = 500ms;
@@ -56,7 +44,6 @@ protected:
     static ProbeRequest ForTarget(const std::string& target) { return {target, std::nullopt, std::nullopt}; }
 
     CSelfMetrics m_metrics{"test", 0};
-    std::vector<std::unique_ptr<CSimRunner>> m_servers;
 };
 
 TEST_F(ProbeHandler, AKnownTargetIsProbedAtTheRequest) {

@@ -10,6 +10,7 @@
 #include "platform/socket/Winsock.h"
 #include "sweep/Sweep.h"
 #include "tests/echo/Isolation.h"
+#include "tests/support/StandInFixture.h"
 #include "tools/RangeServer.h"
 #include "tools/SimRunner.h"
 
@@ -35,21 +36,11 @@ size_t OpenDescriptors() {
     return n;
 }
 
-class Sweep : public ::testing::Test {
+class Sweep : public StandInFixture {
 protected:
-    void SetUp() override {
-        ws::WSADATA data{};
-        ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
-    }
     void TearDown() override {
-        m_servers.clear();
         m_ranges.clear();
-        ws::WSACleanup();
-    }
-    void Serve(const char* address, SimOptions o = {}) {
-        o.address = address;
-        m_servers.push_back(std::make_unique<CSimRunner>(o));
-        ASSERT_TRUE(m_servers.back()->IsOpen()) << m_servers.back()->Error();
+        StandInFixture::TearDown();
     }
     // A range server on a thread of its own for the test's length.
     void ServeRange(const std::string& range, SimOptions o = {}) {
@@ -88,7 +79,6 @@ protected:
         std::atomic<bool> stop{false};
         std::thread thread;
     };
-    std::vector<std::unique_ptr<CSimRunner>> m_servers;
     std::vector<std::unique_ptr<RangeThread>> m_ranges;
 };
 
