@@ -23,6 +23,9 @@ ms() { echo $(($(date +%s%N) / 1000000)); }
 # find NAME [tenths]: the visible window of that title, waiting up to tenths of a second.
 find() { for _ in $(seq "${2:-50}"); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
 # Polls every 10 ms for up to 3 s; prints the milliseconds it took.
+# A reply wait of 5 s must end within 0.3 s of the press; a sanitizer build spends more than that on
+# its own checks at exit, so it gets a wider bound that still tells an answer from the wait.
+bound=${PITLARK_PRESS_BOUND_MS:-300}
 until_ms() { local t0=$1; shift; for _ in $(seq 300); do "$@" >/dev/null 2>&1 && { echo $(($(ms) - t0)); return 0; }; sleep 0.01; done; echo 99999; }
 wait_count() { for _ in $(seq 50); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.1; done; return 1; }
 
@@ -95,7 +98,7 @@ xdotool mousemove $((X + 160)) $((Y + 244)); sleep 0.3
 t0=$(ms); xdotool click 1
 took=$(until_ms "$t0" find 'CANCELED!' 1)
 import -window root "$artifacts/wait-canceled.png"
-[ "$took" -le 300 ] || fail "CANCELED! came ${took} ms after the press"
+[ "$took" -le "$bound" ] || fail "CANCELED! came ${took} ms after the press"
 [ "$(count row)" -eq $((rows + 2)) ] || fail "the run went on to the next entry after Cancel"
 echo "Cancel in a reply wait: CANCELED! after ${took} ms"
 xdotool key Return
@@ -106,7 +109,7 @@ at 56 244
 sleep 1
 t0=$(ms); xdotool key --clearmodifiers alt+F4
 took=$(until_ms "$t0" bash -c "! kill -0 $app")
-[ "$took" -le 300 ] || fail "the program ended ${took} ms after Alt+F4"
+[ "$took" -le "$bound" ] || fail "the program ended ${took} ms after Alt+F4"
 wait "$app" || fail "the program ended with $?"
 grep -q CANCELED "$work/pitlark.log" && fail "closing showed a box"
 echo "closing in a reply wait: the program ended after ${took} ms; screenshots in $artifacts/wait-*.png"
