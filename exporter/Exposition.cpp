@@ -154,8 +154,8 @@ std::string CProbeExposition::Text(double probeSeconds) const {
     for (int family = 0; family < kFamilyCount; ++family) {
         if (m_samples[family].empty())
             continue;
-        out += std::string("# HELP ") + kFamilies[family][0] + " " + kFamilies[family][1] + "\n# TYPE " +
-               kFamilies[family][0] + " gauge\n";
+        out.append("# HELP ").append(kFamilies[family][0]).append(" ").append(kFamilies[family][1]);
+        out.append("\n# TYPE ").append(kFamilies[family][0]).append(" gauge\n");
         out += m_samples[family];
     }
     out += "# HELP krl_probe_duration_seconds Time the whole probe took.\n"

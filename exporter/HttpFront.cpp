@@ -31,9 +31,12 @@ std::optional<std::string> Param(const httplib::Request& request, const char* na
     return request.get_param_value(name);
 }
 
-void Send(httplib::Response& response, const HttpAnswer& answer) {
+// Moves the body in: a list scrape's text is megabytes, and a copy of it costs the scrape time.
+void Send(httplib::Response& response, HttpAnswer&& answer) {
     response.status = answer.status;
-    response.set_content(answer.body, answer.contentType.c_str());
+    response.body = std::move(answer.body);
+    response.headers.erase("Content-Type");
+    response.set_header("Content-Type", answer.contentType);
 }
 } // namespace
 

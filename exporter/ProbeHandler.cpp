@@ -27,6 +27,12 @@ private:
     std::atomic<int>& m_inFlight;
     bool m_taken;
 };
+
+std::vector<KnownTarget> WithoutRepeats(const std::vector<KnownTarget>& targets) {
+    std::vector<KnownTarget> once;
+    AppendNewTargets(once, targets);
+    return once;
+}
 } // namespace
 
 bool ProbeTimeout(std::chrono::milliseconds configured, const std::optional<std::string>& header,
@@ -54,13 +60,17 @@ HttpAnswer ErrorAnswer(int status, const std::string& reason) {
 
 CProbeHandler::CProbeHandler(ProbeSettings settings, std::vector<KnownTarget> given, ITargetSource* list,
                              CSelfMetrics& metrics)
-    : m_settings(std::move(settings)), m_given(std::move(given)), m_list(list), m_metrics(metrics) {}
+    : m_settings(std::move(settings)), m_given(WithoutRepeats(given)), m_list(list), m_metrics(metrics) {}
 
 bool CProbeHandler::ReadKnownTargets(std::vector<KnownTarget>& targets, std::string& error) {
     targets.clear();
     if (m_list && !m_list->Read(targets, error))
         return false;
-    AppendNewTargets(targets, m_given);
+    // The given ones are free of repeats already, so without list entries they are the answer.
+    if (targets.empty())
+        targets = m_given;
+    else
+        AppendNewTargets(targets, m_given);
     return true;
 }
 

@@ -134,6 +134,14 @@ TEST_F(ProbeHandler, TheListSweepLabelsEachServerAndSaysWhenTheListDoesNotRead) 
     a = handler.Probe({std::nullopt, "1", std::nullopt});
     EXPECT_EQ(a.status, 500);
     EXPECT_NE(a.body.find("address.ini: permission denied"), std::string::npos) << a.body;
+
+    // Without list entries the given targets alone, a repeated one still once.
+    CProbeHandler given(Quick(), {Target("127.21.0.12"), Target("127.21.0.12:6971")}, nullptr, m_metrics);
+    a = given.Probe({std::nullopt, "1", std::nullopt});
+    ASSERT_EQ(a.status, 200) << a.body;
+    const size_t first = a.body.find("krl_up{address=\"127.21.0.12\"} 0\n");
+    EXPECT_NE(first, std::string::npos) << a.body;
+    EXPECT_EQ(a.body.find("krl_up{", first + 1), std::string::npos) << a.body;
 }
 
 TEST_F(ProbeHandler, ProbesBeyondTheConcurrencyAreAnswered503) {
