@@ -1,5 +1,6 @@
 #include "exporter/Exposition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -20,10 +21,26 @@ const char* const kFamilies[kFamilyCount][2] = {
     {"krl_server_info", "The server's texts as the window shows them; the value is always 1."},
 };
 
+// Appends in place: a list scrape writes several labels for each of thousands of servers.
+void AppendLabelValue(std::string& out, const std::string& latin1) {
+    const bool ascii = std::all_of(latin1.begin(), latin1.end(), [](char c) { return (c & 0x80) == 0; });
+    const std::string converted = ascii ? std::string() : Latin1ToUtf8(latin1);
+    for (char c : ascii ? latin1 : converted) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+}
+
 void AppendLabel(std::string& out, const char* name, const std::string& latin1) {
     out += name;
     out += "=\"";
-    out += LabelValue(latin1);
+    AppendLabelValue(out, latin1);
     out += '"';
 }
 
@@ -51,19 +68,9 @@ std::optional<long long> Digits(const std::string& text) {
 } // namespace
 
 std::string LabelValue(const std::string& latin1) {
-    const std::string text = Latin1ToUtf8(latin1);
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
+    out.reserve(latin1.size());
+    AppendLabelValue(out, latin1);
     return out;
 }
 
