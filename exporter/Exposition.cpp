@@ -56,7 +56,7 @@ std::string AddressLabels(const KnownTarget* target) {
     return labels;
 }
 
-std::string FieldText(const SweepResult& r, ReplyField field) {
+const std::string& FieldText(const SweepResult& r, ReplyField field) {
     return r.texts[static_cast<size_t>(field)].str();
 }
 
