@@ -24,15 +24,6 @@ constexpr int kReadsPerTurn = 1024;
 // Echoes the socket's buffer is sized for: a LAN meeting's servers, answering at once.
 constexpr int kEchoesInFlight = 1024;
 
-double Millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string Seconds(std::chrono::milliseconds d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(d).count());
-    return text;
-}
 
 std::uint64_t SenderKey(const Endpoint& e) {
     std::uint32_t addr = 0;

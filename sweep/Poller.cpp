@@ -1,5 +1,7 @@
 #include "sweep/Poller.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -211,6 +213,12 @@ void CDatagramSocket::Close() {
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
+}
+
+std::string Seconds(std::chrono::milliseconds d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(d).count());
+    return text;
 }
 
 std::string ErrorText(int error) {

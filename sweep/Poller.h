@@ -69,6 +69,12 @@ private:
 
 // strerror's text for errno.
 std::string ErrorText(int error);
+// A duration in milliseconds, for a result's query_ms and ping_ms.
+inline double Millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+// "1 s", "0.25 s": a timeout as the results' texts name it.
+std::string Seconds(std::chrono::milliseconds d);
 // Lets this process hold at least count descriptors, as far as its hard limit allows; returns
 // how many it may hold now.
 int EnsureDescriptorRoom(int count);

@@ -15,10 +15,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kEchoToken4 = ~std::uint64_t{0} - 1;
 constexpr std::uint64_t kEchoToken6 = ~std::uint64_t{0} - 2;
 
-double Millis(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 bool IsSystemRefusal(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM || error == EACCES ||
            error == EPERM;
@@ -40,11 +36,6 @@ SweepStatus StatusOfError(int error) {
     }
 }
 
-std::string Seconds(std::chrono::milliseconds d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", std::chrono::duration<double>(d).count());
-    return text;
-}
 } // namespace
 
 struct CSweep::Loop {
