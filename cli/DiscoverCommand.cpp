@@ -8,9 +8,7 @@
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"
-#include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
-#include "serverlist/AddressFileWriter.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"
 #include "sweep/Discovery.h"
@@ -62,20 +60,6 @@ void WriteObjects(const DiscoverCommand& c, const OutputPlan& plan, const std::v
     out << std::flush;
 }
 
-// The lowest entry whose key the file does not hold (0 for a file not yet made).
-int LowestFreeEntry(const std::string& path) {
-    std::string bytes, error;
-    bool missing = false;
-    if (!ReadAddressFile(path, bytes, error, &missing))
-        return 0;
-    const AddressTextExplanation e =
-        ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())), bytes);
-    for (const EntryExplanation& entry : e.entries)
-        if (entry.verdict == EntryVerdict::KeyNotFound)
-            return entry.number;
-    return -1;
-}
-
 // Adds each found server the list does not hold; false when an add was refused.
 bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& found, std::ostream& err) {
     const std::optional<std::string> path = ChooseAddressFile(file, true);
@@ -85,12 +69,9 @@ bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& 
         const std::string ip = IpText(f.server.endpoint);
         if (f.result.status != SweepStatus::Up || listed.count(ip))
             continue;
-        const int entry = LowestFreeEntry(*path);
-        std::string host = f.result.texts[0].str(); // the reply's bytes, one character each
-        if (entry >= 0 && static_cast<int>(host.size()) > DescriptionRoom(entry))
-            host.resize(static_cast<size_t>(DescriptionRoom(entry)));
-        const ListEdit edit = AddListEntry(*path, ip, Latin1ToUtf8(host),
-                                           entry >= 0 ? std::optional<int>(entry) : std::nullopt);
+        // HOST, as the reply's bytes, cut to the room of the entry it goes to.
+        const std::string host = f.result.texts[0].str();
+        const ListEdit edit = AddListEntry(*path, ip, Latin1ToUtf8(host), std::nullopt, true);
         if (edit.done) {
             err << "pitlark-cli: " << DoneText(edit) << " for " << ip << "\n";
         } else {

@@ -147,6 +147,22 @@ std::string EntryLine(int n, const std::string& address, const std::string& desc
     return line + lineBreak;
 }
 
+namespace {
+int LowestFreeEntry(const AddressTextExplanation& explained) {
+    for (const EntryExplanation& e : explained.entries)
+        if (e.keyPosition < 0)
+            return e.number;
+    return -1;
+}
+} // namespace
+
+int LowestFreeEntry(const std::string& fileBytes, bool exists) {
+    if (!exists)
+        return 0;
+    const CString text = AddressTextFromBytes(fileBytes.data(), static_cast<int>(fileBytes.size()));
+    return LowestFreeEntry(ExplainAddressText(text, fileBytes));
+}
+
 AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const std::string& address,
                                 const std::string& description, int entry) {
     const std::string bytes = exists ? fileBytes : std::string(kNewAddressFileHeader) + "\n";
@@ -156,12 +172,7 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
     if (std::string error = CheckAddressText(address); !error.empty())
         return Refuse(error);
     if (entry < 0) {
-        for (const EntryExplanation& e : before.entries) {
-            if (e.keyPosition < 0) {
-                entry = e.number;
-                break;
-            }
-        }
+        entry = LowestFreeEntry(before);
         if (entry < 0)
             return Refuse("the list is full: the keys entry0 to entry19 are all in the file");
     } else if (entry >= kEntryKeyCount) {

@@ -26,6 +26,9 @@ std::string EntryLine(int n, const std::string& address, const std::string& desc
 // The characters a description may have for entry n, with the "n=" the address rule needs in front.
 int DescriptionRoom(int n);
 
+// The entry an add without one takes: the lowest whose key the file does not hold; -1 when full.
+int LowestFreeEntry(const std::string& fileBytes, bool exists);
+
 // Adds an entry to the file's bytes (exists false: a new file). entry -1 takes the lowest free one.
 // Refuses, with nothing changed, whatever the reader would not read back as exactly this entry
 // with every other entry as it was.

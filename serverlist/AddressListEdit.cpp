@@ -66,7 +66,7 @@ std::optional<std::string> ListedAddress(const std::string& bytes, int n) {
 } // namespace
 
 ListEdit AddListEntry(const std::string& path, const std::string& address, const std::string& text,
-                      std::optional<int> entry) {
+                      std::optional<int> entry, bool cutToFit) {
     ListEdit edit;
     edit.kind = ListEdit::Kind::Add;
     edit.path = path;
@@ -78,7 +78,11 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
         return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query");
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
-        return Unchanged(AddAddressEntry(bytes, exists, address, description, wanted), path);
+        std::string fitted = description;
+        const int n = wanted >= 0 ? wanted : LowestFreeEntry(bytes, exists);
+        if (cutToFit && n >= 0 && static_cast<int>(fitted.size()) > DescriptionRoom(n))
+            fitted.resize(static_cast<size_t>(DescriptionRoom(n)));
+        return Unchanged(AddAddressEntry(bytes, exists, address, fitted, wanted), path);
     };
     // The lock is taken on the list's folder, so a new list's folder is made first, once the writer
     // has said it would take the entry into a new file.

@@ -22,8 +22,10 @@ struct ListEdit {
 
 // Adds address with description (UTF-8 text) to the file at path, creating it (and its folder,
 // private to the user) when it does not exist; no entry takes the lowest free one.
+// With cutToFit, a description longer than its entry has room for is cut to fit, once the entry
+// is known under the lock.
 ListEdit AddListEntry(const std::string& path, const std::string& address, const std::string& description,
-                      std::optional<int> entry = std::nullopt);
+                      std::optional<int> entry = std::nullopt, bool cutToFit = false);
 // Takes entry out of the file at path; renumbers nothing. With seen (the address the user saw for
 // it), only while the entry still gives that address: otherwise nothing changes and the reason
 // says what it holds now.
