@@ -27,6 +27,7 @@
 #include "bench/BenchAddress.h"
 #include "bench/PairedRuns.h"
 #include "bench/ProbeRuns.h"
+#include "bench/Repetitions.h"
 #include "platform/os/AfxSock.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
@@ -87,11 +88,6 @@ double ThreadCpuUs() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-double MedianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 // The window's timer handler (its dispatch step and the default processing) with nothing pending,
 // beside one non-blocking pass of Qt's dispatcher, each run from a 100 ms timer of its own on the
 // live main window, in turns: the CPU time of one tick's step, the median over the ticks.
@@ -133,7 +129,7 @@ void MeasureDispatchStep(char** argv, const std::string& folder) {
         app.m_pMainWnd = nullptr;
         if (!program.empty() && !bare.empty())
             std::printf("the window's timer handler with nothing pending: %s CPU a tick; one pass of Qt's "
-                        "dispatcher %s\n", Microseconds(MedianOf(program)).c_str(), Microseconds(MedianOf(bare)).c_str());
+                        "dispatcher %s\n", Microseconds(Median(program)).c_str(), Microseconds(Median(bare)).c_str());
     }
     Toolkit::Install(nullptr);
 }
