@@ -15,15 +15,17 @@ public:
     }
 
     bool Ping(const CString& address, DWORD& roundTripMs) override {
-        if (!RuntimeLibraries::EchoUsable()) return false;  // reported at start; PING_TIME stays empty
+        if (!RuntimeLibraries::EchoUsable())
+            return false; // reported at start; PING_TIME stays empty
         CIcmpEcho echo;
         CPingResults results;
-        if (echo.Ping(ServerHostPart(address.str()).c_str(), &results, kEchoTimeToLive) == 0) return false;
+        if (echo.Ping(ServerHostPart(address.str()).c_str(), &results, kEchoTimeToLive) == 0)
+            return false;
         roundTripMs = results.m_dwRoundTripTime;
         return true;
     }
 };
-}  // namespace
+} // namespace
 
 ServerNetwork& RealServerNetwork() {
     static RealNetwork network;

@@ -16,11 +16,12 @@ constexpr const char* kLibraryErrorCaption = "Library Error";
 // One box per library that could not be loaded, before the main window opens.
 void ReportLibraryFailures(const RuntimeLibraries& libraries) {
     for (const LibraryLoadFailure& failure : libraries.Failures()) {
-        const std::string text = "Could not load " + failure.file + ": " + failure.reason + "\nPING_TIME stays empty.";
+        const std::string text =
+            "Could not load " + failure.file + ": " + failure.reason + "\nPING_TIME stays empty.";
         Toolkit::Instance().MessageBox(nullptr, text, kLibraryErrorCaption, MB_OK | MB_ICONEXCLAMATION);
     }
 }
-}  // namespace
+} // namespace
 
 IMPLEMENT_MESSAGE_MAP(CServerFinderApp, CWinApp, kEntries)
 

@@ -15,7 +15,8 @@ const AFX_MSGMAP_ENTRY kEntries[] = {
     OnCommand<&CServerFinderDlg::OnSettings>(ID_SETTINGS, "OnSettings"),
     OnNotify<&CServerFinderDlg::OnPollContinuously>(BN_CLICKED, IDC_POLL_CONTINUOUSLY, "OnPollContinuously"),
     OnNotify<&CServerFinderDlg::OnCancelPolling>(BN_CLICKED, IDC_CANCEL_POLLING, "OnCancelPolling"),
-    OnNotify<&CServerFinderDlg::OnSelchangeAddressList>(LBN_SELCHANGE, IDC_ADDRESS_LIST, "OnSelchangeAddressList"),
+    OnNotify<&CServerFinderDlg::OnSelchangeAddressList>(LBN_SELCHANGE, IDC_ADDRESS_LIST,
+                                                        "OnSelchangeAddressList"),
     OnCommand<&CServerFinderDlg::OnHelpCommand>(ID_HELP_COMMAND, "OnHelpCommand"),
     OnMessage<&CServerFinderDlg::OnTimer>(WM_TIMER, "OnTimer"),
     OnCommand<&CServerFinderDlg::OnAbout>(ID_ABOUT, "OnAbout"),
@@ -24,7 +25,7 @@ const AFX_MSGMAP_ENTRY kEntries[] = {
 
 constexpr UINT kTimerId = 1;
 constexpr UINT kTimerPeriodMs = 100;
-}  // namespace
+} // namespace
 
 IMPLEMENT_MESSAGE_MAP(CServerFinderDlg, CDialog, kEntries)
 
@@ -108,9 +109,13 @@ void CServerFinderDlg::OnPaint() {
     }
 }
 
-HICON CServerFinderDlg::OnQueryDragIcon() { return m_hIcon; }
+HICON CServerFinderDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
 
-void CServerFinderDlg::OnChangeAddressEdit() { UpdateData(TRUE); }
+void CServerFinderDlg::OnChangeAddressEdit() {
+    UpdateData(TRUE);
+}
 
 void CServerFinderDlg::OnTimer(UINT id) {
     CheckHelpViewer();

@@ -104,10 +104,10 @@ private:
     void CheckHelpViewer();
 
     ServerNetwork* m_pNetwork = nullptr;
-    std::unique_ptr<ViewerRun> m_pHelpViewer;  // the help page's opener while it runs
+    std::unique_ptr<ViewerRun> m_pHelpViewer; // the help page's opener while it runs
     std::string m_strHelpPage;
-    bool m_bPolling = false;        // a run is in progress
-    bool m_bCloseAfterRun = false;  // the window was closed during the run
+    bool m_bPolling = false;       // a run is in progress
+    bool m_bCloseAfterRun = false; // the window was closed during the run
     // The browser goes before the host it calls.
     std::unique_ptr<BrowserHost> m_pBrowserHost;
     std::unique_ptr<BrowserWindow> m_pBrowser;

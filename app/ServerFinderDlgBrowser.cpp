@@ -29,7 +29,8 @@ class MainWindowBrowserHost : public BrowserHost, public ServerUpAlert {
 public:
     explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) { SetServerUpAlert(this); }
     ~MainWindowBrowserHost() override {
-        if (GetServerUpAlert() == this) SetServerUpAlert(nullptr);
+        if (GetServerUpAlert() == this)
+            SetServerUpAlert(nullptr);
     }
     void ServerCameUp(const BrowserRow& row) override {
         AlertServerFound(m_dlg, row.address.c_str(), row.replyTexts[0].c_str());

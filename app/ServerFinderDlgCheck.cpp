@@ -8,12 +8,13 @@ constexpr const char* kNoAddressText = "No IP Address Entered";
 constexpr const char* kFoundPrefix = "KRL server found at: ";
 constexpr const char* kNotDetectedText = "KRL Server not detected";
 constexpr int kProgressMax = 100;
-}  // namespace
+} // namespace
 
 BOOL CServerFinderDlg::MeasurePingTime() {
     UpdateData(TRUE);
     DWORD roundTrip = 0;
-    if (!Network().Ping(m_strAddress, roundTrip)) return FALSE;
+    if (!Network().Ping(m_strAddress, roundTrip))
+        return FALSE;
     m_strPingTime.Format("%d", static_cast<int>(roundTrip));
     UpdateData(FALSE);
     return TRUE;

@@ -24,11 +24,13 @@ void CServerFinderDlg::LoadAddressList() {
     }
 
     const EntryStrings entries = ParseAddressEntries(*text);
-    for (int n = 0; n < kEntryKeyCount; ++n) EntryString(n) = entries[static_cast<size_t>(n)];
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        EntryString(n) = entries[static_cast<size_t>(n)];
 
     m_nEntryCount = 0;
     for (int n = 0; n < kEntryKeyCount; ++n) {
-        if (EntryString(n).IsEmpty()) continue;
+        if (EntryString(n).IsEmpty())
+            continue;
         m_listAddresses.AddString(EntryString(n));
         ++m_nEntryCount;
     }
@@ -38,9 +40,12 @@ void CServerFinderDlg::UpdateAddressFromSelection() {
     UpdateData(TRUE);
     const int selected = m_listAddresses.GetCurSel();
     CString text;
-    if (selected != LB_ERR) m_listAddresses.GetText(selected, text);
+    if (selected != LB_ERR)
+        m_listAddresses.GetText(selected, text);
     m_strAddress = AddressFromEntry(text);
     UpdateData(FALSE);
 }
 
-void CServerFinderDlg::OnSelchangeAddressList() { UpdateAddressFromSelection(); }
+void CServerFinderDlg::OnSelchangeAddressList() {
+    UpdateAddressFromSelection();
+}

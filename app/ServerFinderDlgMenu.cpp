@@ -7,9 +7,11 @@
 namespace {
 constexpr const char* kHelpErrorCaption = "Help";
 constexpr const char* kHelpWindowTitle = "KRL Pitlark help";
-}
+} // namespace
 
-void CServerFinderDlg::OnSettings() { m_dlgSettings.DoModal(); }
+void CServerFinderDlg::OnSettings() {
+    m_dlgSettings.DoModal();
+}
 
 // The program's own help page in the desktop's viewer, started without a shell and without waiting
 // for it: the window's timer tells when it failed. With no viewer on the desktop the page shows in
@@ -28,12 +30,15 @@ void CServerFinderDlg::OnHelpCommand() {
 }
 
 void CServerFinderDlg::CheckHelpViewer() {
-    if (!m_pHelpViewer) return;
+    if (!m_pHelpViewer)
+        return;
     const std::optional<int> status = m_pHelpViewer->Poll();
-    if (!status) return;
+    if (!status)
+        return;
     m_pHelpViewer.reset();
     if (*status != 0)
-        MessageBox(HelpPageProblem(m_strHelpPage, *status).c_str(), kHelpErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(HelpPageProblem(m_strHelpPage, *status).c_str(), kHelpErrorCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CServerFinderDlg::OnAbout() {

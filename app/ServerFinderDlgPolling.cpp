@@ -25,7 +25,7 @@ constexpr const char* kNoServerText = "Number of tries exceeded\nNo Server Found
 constexpr const char* kNoServerCaption = "No Server Found";
 constexpr const char* kContinueText = "Would you like to finish polling the list?";
 constexpr const char* kContinueCaption = "Continue?";
-}  // namespace
+} // namespace
 
 CString CServerFinderDlg::QueryInRun(const CString& address) {
     // The run's wait for a reply keeps the window alive: Cancel and closing act within it.
@@ -71,27 +71,34 @@ void CServerFinderDlg::PollAddressList() {
     try {
         while (m_nPassCount >= 1 && m_nCurrentPass <= m_nPassCount) {
             PumpOneMessage();
-            if (m_bCanceled) break;
+            if (m_bCanceled)
+                break;
             m_nEntryIndex = 0;
             while (m_nEntryCount >= 1 && m_nEntryIndex <= m_nEntryCount - 1) {
                 PumpOneMessage();
-                if (m_bCanceled) break;
+                if (m_bCanceled)
+                    break;
                 m_nProgress = PollingProgress(progressBase, m_nPassCount, m_nEntryCount, m_nEntryIndex);
                 ShowProgress(m_nProgress);
                 const int position = m_nEntryIndex;
-                if (position < 0 || position >= static_cast<int>(accepted.size())) break;
-                const CString queried = AddressFromEntry(EntryString(accepted[static_cast<size_t>(position)]));
+                if (position < 0 || position >= static_cast<int>(accepted.size()))
+                    break;
+                const CString queried =
+                    AddressFromEntry(EntryString(accepted[static_cast<size_t>(position)]));
                 m_strAddress = queried;
                 // An entry that gives no answer still takes its whole slot, so that a list of
                 // refused ports is not swept in milliseconds.
                 const std::uint64_t slotEnd =
-                    PumpTickCount() + static_cast<std::uint64_t>(std::max(0, m_dlgSettings.m_nQueryTimeout)) * 1000;
+                    PumpTickCount() +
+                    static_cast<std::uint64_t>(std::max(0, m_dlgSettings.m_nQueryTimeout)) * 1000;
                 const CString reply = QueryInRun(queried);
                 PumpOneMessage();
-                if (m_bCanceled) break;
+                if (m_bCanceled)
+                    break;
                 if (reply == kNoReplyText) {
                     WaitOutSlot(slotEnd, [this] { return m_bCanceled != 0; });
-                    if (m_bCanceled) break;
+                    if (m_bCanceled)
+                        break;
                 } else {
                     foundAddress = queried;
                     m_strAddress = foundAddress;
@@ -101,16 +108,19 @@ void CServerFinderDlg::PollAddressList() {
                     m_dlgServerFound.DoModal();
                     const int answer = AskFinishPolling();
                     if (answer == IDYES || answer == IDNO) {
-                        if (position != 0) echoFound();
+                        if (position != 0)
+                            echoFound();
                         m_bStopPolling = 1;
                         m_nCurrentPass = m_nPassCount;
-                        if (answer == IDNO) m_nEntryIndex = m_nEntryCount;
+                        if (answer == IDNO)
+                            m_nEntryIndex = m_nEntryCount;
                     }
                 }
                 UpdateData(FALSE);
                 m_nEntryIndex += 1;
             }
-            if (m_bCanceled) break;
+            if (m_bCanceled)
+                break;
             progressBase = m_nProgress;
             m_nCurrentPass += 1;
         }

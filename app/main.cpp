@@ -5,8 +5,8 @@
 
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
-#include "platform/os/Paths.h"
 #include "browser/widgets/QtBrowserWindow.h"
+#include "platform/os/Paths.h"
 #include "platform/qt/QtProgram.h"
 #include "resources/PitlarkResources.h"
 

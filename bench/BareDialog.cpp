@@ -40,11 +40,14 @@ std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
     std::stringstream in(line);
     std::string field;
-    while (std::getline(in, field, '\t')) fields.push_back(field);
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
     return fields;
 }
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The description and text of each address.ini entry line.
 struct Entry {
@@ -56,7 +59,8 @@ std::vector<Entry> ReadEntries() {
     std::string line;
     while (std::getline(file, line)) {
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos)
+            continue;
         const std::string value = line.substr(eq + 1);
         const size_t mark = value.rfind("0=");
         entries.push_back({Text(value.substr(0, mark)).trimmed(),
@@ -81,8 +85,10 @@ QWidget* BrowserWindow(const std::vector<std::string>& headers, const std::vecto
     top->addWidget(new QCheckBox("Auto refresh", window));
     top->addWidget(period);
     top->addWidget(new QCheckBox("Alert when a server comes up", window));
-    auto* model = new QStandardItemModel(static_cast<int>(entries.size()), static_cast<int>(headers.size()), window);
-    for (size_t c = 0; c < headers.size(); ++c) model->setHeaderData(static_cast<int>(c), Qt::Horizontal, Text(headers[c]));
+    auto* model =
+        new QStandardItemModel(static_cast<int>(entries.size()), static_cast<int>(headers.size()), window);
+    for (size_t c = 0; c < headers.size(); ++c)
+        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, Text(headers[c]));
     for (size_t r = 0; r < entries.size(); ++r) {
         model->setItem(static_cast<int>(r), 1, new QStandardItem(entries[r].description));
         model->setItem(static_cast<int>(r), 2, new QStandardItem(entries[r].address));
@@ -125,7 +131,8 @@ QWidget* Control(const std::vector<std::string>& f, QWidget* parent, const QPixm
     } else if (kind == "list") {
         auto* list = new QListWidget(parent);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy((flags & kBareVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy((flags & kBareVScroll) ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
         widget = list;
     } else if (kind == "check") {
         widget = new QCheckBox(text, parent);
@@ -142,7 +149,7 @@ QWidget* Control(const std::vector<std::string>& f, QWidget* parent, const QPixm
     return widget;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -177,12 +184,16 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(description, line)) {
         const std::vector<std::string> f = Fields(line);
-        if (f.empty()) continue;
+        if (f.empty())
+            continue;
         if (f[0] == "dialog" && f.size() >= 6) {
             dialog.setWindowTitle(Text(f[5]));
             dialog.setFont(QFont(Text(f[4]), std::stoi(f[3])));
             metrics = QFontMetrics(dialog.font());
-            unitX = std::max(1, (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2);
+            unitX = std::max(
+                1,
+                (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) /
+                    2);
             unitY = std::max(1, metrics.height());
             client->setFixedSize(std::stoi(f[1]) * unitX / 4, std::stoi(f[2]) * unitY / 8);
             dialog.setWindowIcon(QIcon(icon));
@@ -192,10 +203,12 @@ int main(int argc, char** argv) {
             menu->addSeparator();
         } else if (f[0] == "item" && menu) {
             QAction* action = menu->addAction(Text(f[1]));
-            if (f.size() >= 3) action->setShortcut(QKeySequence(Text(f[2])));
+            if (f.size() >= 3)
+                action->setShortcut(QKeySequence(Text(f[2])));
             if (f[1].rfind("Server Browser", 0) == 0) {
                 QObject::connect(action, &QAction::triggered, [&] {
-                    if (!browser) browser = BrowserWindow(headers, entries);
+                    if (!browser)
+                        browser = BrowserWindow(headers, entries);
                     browser->show();
                 });
             }
@@ -203,12 +216,16 @@ int main(int argc, char** argv) {
             headers.push_back(f[1]);
         } else if (f[0] == "control" && f.size() >= 7) {
             QWidget* widget = Control(f, client, icon);
-            widget->setGeometry(std::stoi(f[2]) * unitX / 4, std::stoi(f[3]) * unitY / 8, std::stoi(f[4]) * unitX / 4,
-                                std::stoi(f[5]) * unitY / 8);
-            if (f[1] == "icon") widget->resize(32, 32);
-            if (f[1] == "group") widget->lower();
-            if (!focus && (std::stoi(f[6]) & kBareTabStop) && widget->isEnabled()) focus = widget;
-            if (!list) list = qobject_cast<QListWidget*>(widget);
+            widget->setGeometry(std::stoi(f[2]) * unitX / 4, std::stoi(f[3]) * unitY / 8,
+                                std::stoi(f[4]) * unitX / 4, std::stoi(f[5]) * unitY / 8);
+            if (f[1] == "icon")
+                widget->resize(32, 32);
+            if (f[1] == "group")
+                widget->lower();
+            if (!focus && (std::stoi(f[6]) & kBareTabStop) && widget->isEnabled())
+                focus = widget;
+            if (!list)
+                list = qobject_cast<QListWidget*>(widget);
         } else if (f[0] == "status") {
             auto* status = new QStatusBar(client);
             status->setSizeGripEnabled(false);
@@ -218,11 +235,14 @@ int main(int argc, char** argv) {
         }
     }
     if (list)
-        for (const Entry& entry : entries) list->addItem(entry.description);
+        for (const Entry& entry : entries)
+            list->addItem(entry.description);
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [] { QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); });
+    QObject::connect(&timer, &QTimer::timeout,
+                     [] { QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents); });
     timer.start(100);
     dialog.show();
-    if (focus) focus->setFocus(Qt::TabFocusReason);
+    if (focus)
+        focus->setFocus(Qt::TabFocusReason);
     return dialog.exec();
 }

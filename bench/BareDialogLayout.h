@@ -8,8 +8,8 @@
 //   status                                     (a status line along the bottom edge)
 #include <string>
 
-inline constexpr int kBareBorder = 1, kBareReadOnly = 2, kBareDefault = 4, kBareVScroll = 8, kBareDisabled = 16,
-                     kBareTabStop = 32;
+inline constexpr int kBareBorder = 1, kBareReadOnly = 2, kBareDefault = 4, kBareVScroll = 8,
+                     kBareDisabled = 16, kBareTabStop = 32;
 
 // Writes the description of the main window to path; false when it cannot be written.
 bool WriteBareDialogDescription(const std::string& path);

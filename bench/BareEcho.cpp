@@ -13,30 +13,36 @@
 namespace {
 uint16_t Checksum(const unsigned char* p, size_t n) {
     uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
-    if (n & 1) sum += static_cast<uint32_t>(p[n - 1] << 8);
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    for (size_t i = 0; i + 1 < n; i += 2)
+        sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
+    if (n & 1)
+        sum += static_cast<uint32_t>(p[n - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
     return static_cast<uint16_t>(~sum);
 }
-}  // namespace
+} // namespace
 
 std::string BareIcmpEcho(const char* address) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    if (inet_pton(AF_INET, address, &to.sin_addr) != 1) return "bad address";
+    if (inet_pton(AF_INET, address, &to.sin_addr) != 1)
+        return "bad address";
     // The program looks a dotted address up by name before its echo (its results name the host):
     // the same reverse lookup here.
     hostent host{}, *found = nullptr;
     char work[2048];
     int lookupError = 0;
-    ::gethostbyaddr_r(&to.sin_addr, sizeof to.sin_addr, AF_INET, &host, work, sizeof work, &found, &lookupError);
+    ::gethostbyaddr_r(&to.sin_addr, sizeof to.sin_addr, AF_INET, &host, work, sizeof work, &found,
+                      &lookupError);
     bool raw = false;
     int fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
     if (fd < 0) {
         raw = true;
         fd = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     }
-    if (fd < 0) return "no ICMP socket";
+    if (fd < 0)
+        return "no ICMP socket";
     static uint16_t sequence = 0;
     const uint16_t id = htons(static_cast<uint16_t>(::getpid())), seq = htons(++sequence);
     unsigned char packet[8 + 59] = {8};
@@ -53,7 +59,8 @@ std::string BareIcmpEcho(const char* address) {
     while (::poll(&p, 1, 5000) == 1) {
         ssize_t n = ::recv(fd, reply, sizeof reply, 0);
         const size_t at = raw ? static_cast<size_t>(reply[0] & 0x0F) * 4 : 0;
-        if (n >= static_cast<ssize_t>(at + 8) && reply[at] == 0 && std::memcmp(reply + at + 6, &seq, 2) == 0) {
+        if (n >= static_cast<ssize_t>(at + 8) && reply[at] == 0 &&
+            std::memcmp(reply + at + 6, &seq, 2) == 0) {
             error.clear();
             break;
         }

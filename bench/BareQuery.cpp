@@ -10,9 +10,11 @@ std::string BareStatusQuery(const char* address, int port) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));
-    if (inet_pton(AF_INET, address, &to.sin_addr) != 1) return "bad address";
+    if (inet_pton(AF_INET, address, &to.sin_addr) != 1)
+        return "bad address";
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return "no socket";
+    if (fd < 0)
+        return "no socket";
     // The query waits up to 2 s for the socket to take the datagram, as the program must.
     fd_set ready;
     FD_ZERO(&ready);

@@ -13,8 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "app/ServerFinderApp.h"
@@ -57,9 +57,11 @@ public:
     std::string Repeated() const {
         std::string names;
         for (const auto& [widget, count] : each) {
-            if (count < 2) continue;
+            if (count < 2)
+                continue;
             QString name = widget->objectName();
-            if (name.isEmpty() && widget->parent()) name = widget->parent()->metaObject()->className();
+            if (name.isEmpty() && widget->parent())
+                name = widget->parent()->metaObject()->className();
             names += std::string(names.empty() ? "" : ", ") + widget->metaObject()->className() + " in " +
                      name.toStdString() + " x" + std::to_string(count);
         }
@@ -83,7 +85,8 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
     };
     const PairedWork bare = [&]() -> std::string {
         std::string error = BareStatusQuery(kBenchServerAddress, kBenchServerPort);
-        if (error.empty()) error = BareIcmpEcho(kBenchServerAddress);
+        if (error.empty())
+            error = BareIcmpEcho(kBenchServerAddress);
         window->repaint();
         return error;
     };
@@ -98,8 +101,9 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
     const std::string repeated = counter.Repeated();
     counter.Reset();
     bare();
-    std::printf("widget paints: %d per click (painted more than once: %s); bare side: %d (one full repaint)\n",
-                clickPaints, repeated.c_str(), counter.paints);
+    std::printf(
+        "widget paints: %d per click (painted more than once: %s); bare side: %d (one full repaint)\n",
+        clickPaints, repeated.c_str(), counter.paints);
     qApp->removeEventFilter(&counter);
 
     // Where the click's time goes: the handler (with the window's own query and echo) and the
@@ -116,39 +120,50 @@ void Measure(QtWindowHost& host, const PairedOptions& options) {
         after += std::chrono::duration<double, std::micro>(Clock::now() - handled).count() / kClicks;
     }
     CWnd statusLine;
-    const double query = MedianMicroseconds([&]() -> std::string {
-        return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine, {}) == "NULL" ? "no reply" : "";
-    }, options);
-    const double echo = MedianMicroseconds([]() -> std::string {
-        DWORD ms = 0;
-        return RealServerNetwork().Ping(kBenchServerAddress, ms) ? "" : "no reply";
-    }, options);
-    const double repaint = MedianMicroseconds([&]() -> std::string {
-        window->repaint();
-        return {};
-    }, options);
+    const double query = MedianMicroseconds(
+        [&]() -> std::string {
+            return RealServerNetwork().QueryServer(kBenchServerAddress, 5, statusLine, {}) == "NULL"
+                       ? "no reply"
+                       : "";
+        },
+        options);
+    const double echo = MedianMicroseconds(
+        []() -> std::string {
+            DWORD ms = 0;
+            return RealServerNetwork().Ping(kBenchServerAddress, ms) ? "" : "no reply";
+        },
+        options);
+    const double repaint = MedianMicroseconds(
+        [&]() -> std::string {
+            window->repaint();
+            return {};
+        },
+        options);
     std::printf("of the click: the handler %s (the window's query %s, its echo %s), painting after it %s; "
                 "one full repaint %s\n",
                 Microseconds(handler).c_str(), Microseconds(query).c_str(), Microseconds(echo).c_str(),
                 Microseconds(after).c_str(), Microseconds(repaint).c_str());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     PairedOptions options;
-    if (!ReadPairedOptions(argc, argv, options)) return 2;
+    if (!ReadPairedOptions(argc, argv, options))
+        return 2;
     // The echo looks the address up by name: only loopback may see that.
     if (!EnterOwnNetworkNamespace() && std::getenv("PITLARK_ISOLATED") == nullptr) {
         std::fprintf(stderr, "bench_click: needs a network namespace of its own; run it through "
                              "scripts/run-isolated.sh\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     AfxSetResources(&PitlarkResources());
-    if (!AfxSocketInit()) return 1;
+    if (!AfxSocketInit())
+        return 1;
     SetDefaultServerNetwork(&RealServerNetwork());
 
     SimOptions sim;
@@ -177,7 +192,8 @@ int main(int argc, char** argv) {
                 QTest::qWait(100);
                 Measure(*host, options);
             }
-            if (host) host->EndDialog(IDOK);
+            if (host)
+                host->EndDialog(IDOK);
         });
         dlg.DoModal();
         app.m_pMainWnd = nullptr;

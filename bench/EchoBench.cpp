@@ -14,12 +14,13 @@
 #include "echo/RuntimeLibraries.h"
 
 namespace {
-constexpr int kCannotMeasure = 77;  // ctest's skip code: no ICMP socket may be opened here
+constexpr int kCannotMeasure = 77; // ctest's skip code: no ICMP socket may be opened here
 }
 
 int main(int argc, char** argv) {
     PairedOptions options;
-    if (!ReadPairedOptions(argc, argv, options)) return 2;
+    if (!ReadPairedOptions(argc, argv, options))
+        return 2;
     std::printf("%s\n", EnterOwnNetworkNamespace() ? "in a network namespace of its own"
                                                    : "on the host's network (no namespace could be made)");
     if (!BareIcmpEcho("127.0.0.1").empty()) {

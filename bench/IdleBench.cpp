@@ -59,7 +59,8 @@ Idle Measure(const ProbeRun& run, int windows) {
     int ms = 0, shown = 0;
     if (!answer.error.empty()) {
         idle.error = answer.error;
-    } else if (std::sscanf(answer.line.c_str(), "idle %lld %ld %d %d", &cpuUs, &wakeups, &ms, &shown) != 4 || ms <= 0) {
+    } else if (std::sscanf(answer.line.c_str(), "idle %lld %ld %d %d", &cpuUs, &wakeups, &ms, &shown) != 4 ||
+               ms <= 0) {
         idle.error = "the probe said: " + answer.line;
     } else if (shown != windows) {
         idle.error = std::to_string(shown) + " windows on screen instead of " + std::to_string(windows);
@@ -73,13 +74,15 @@ Idle Measure(const ProbeRun& run, int windows) {
 
 void PrintIdle(const char* name, const Idle& program, const Idle& bare) {
     if (!program.error.empty() || !bare.error.empty()) {
-        std::printf("ratio %s: not measured (%s)\n", name, (program.error.empty() ? bare.error : program.error).c_str());
+        std::printf("ratio %s: not measured (%s)\n", name,
+                    (program.error.empty() ? bare.error : program.error).c_str());
         return;
     }
     std::printf("ratio %s: %.2fx (program %.3f %% of a core, %.1f wake-ups a second, %.3f ms CPU a tick; "
                 "bare %.3f %%, %.1f wake-ups a second, %.3f ms a tick)\n",
                 name, program.cpuPercent / std::max(bare.cpuPercent, 1e-9), program.cpuPercent,
-                program.wakeupsPerSecond, program.msPerTick, bare.cpuPercent, bare.wakeupsPerSecond, bare.msPerTick);
+                program.wakeupsPerSecond, program.msPerTick, bare.cpuPercent, bare.wakeupsPerSecond,
+                bare.msPerTick);
 }
 
 double ThreadCpuUs() {
@@ -92,8 +95,10 @@ double ThreadCpuUs() {
 // beside one non-blocking pass of Qt's dispatcher, each run from a 100 ms timer of its own on the
 // live main window, in turns: the CPU time of one tick's step, the median over the ticks.
 void MeasureDispatchStep(char** argv, const std::string& folder) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::chdir(folder.c_str()) != 0) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::chdir(folder.c_str()) != 0)
+        return;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     AfxSetResources(&PitlarkResources());
@@ -114,7 +119,8 @@ void MeasureDispatchStep(char** argv, const std::string& folder) {
             else
                 QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
             (tick % 2 ? program : bare).push_back(ThreadCpuUs() - start);
-            if (tick == 40) toolkit.TopmostHost()->EndDialog(IDOK);
+            if (tick == 40)
+                toolkit.TopmostHost()->EndDialog(IDOK);
         });
         QTimer::singleShot(0, [&] {
             QtWindowHost* host = toolkit.TopmostHost();
@@ -129,11 +135,12 @@ void MeasureDispatchStep(char** argv, const std::string& folder) {
         app.m_pMainWnd = nullptr;
         if (!program.empty() && !bare.empty())
             std::printf("the window's timer handler with nothing pending: %s CPU a tick; one pass of Qt's "
-                        "dispatcher %s\n", Microseconds(Median(program)).c_str(), Microseconds(Median(bare)).c_str());
+                        "dispatcher %s\n",
+                        Microseconds(Median(program)).c_str(), Microseconds(Median(bare)).c_str());
     }
     Toolkit::Install(nullptr);
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int seconds = 20;
@@ -145,7 +152,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!AfxSocketInit()) return 1;
+    if (!AfxSocketInit())
+        return 1;
     SimOptions sim;
     sim.address = kBenchServerAddress;
     CSimRunner server(sim);
@@ -154,14 +162,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> folders;
-    for (int i = 0; i < 4; ++i) folders.push_back(MakeWindowBenchFolder(kBenchServerAddress));
+    for (int i = 0; i < 4; ++i)
+        folders.push_back(MakeWindowBenchFolder(kBenchServerAddress));
     if (std::count(folders.begin(), folders.end(), std::string()) > 0) {
         std::printf("ratio idle: not measured (no temporary folder)\n");
-        for (const std::string& f : folders) RemoveWindowBenchFolder(f);
+        for (const std::string& f : folders)
+            RemoveWindowBenchFolder(f);
         return 1;
     }
-    std::vector<std::string> env = {"BENCH_PROBE_MODE=idle", "BENCH_PROBE_IDLE_MS=" + std::to_string(seconds * 1000)};
-    if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = {"BENCH_PROBE_MODE=idle",
+                                    "BENCH_PROBE_IDLE_MS=" + std::to_string(seconds * 1000)};
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        env.push_back("QT_QPA_PLATFORM=offscreen");
     std::vector<std::string> browserEnv = env;
     browserEnv.push_back("BENCH_PROBE_ACTION=Server Browser");
     const double timeout = seconds + 30;
@@ -173,12 +185,15 @@ int main(int argc, char** argv) {
     };
     Idle idle[4];
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { idle[i] = Measure(runs[i], i < 2 ? 1 : 2); });
-    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] { idle[i] = Measure(runs[i], i < 2 ? 1 : 2); });
+    for (std::thread& t : threads)
+        t.join();
     PrintIdle("idle", idle[0], idle[1]);
     PrintIdle("idle-browser", idle[2], idle[3]);
     std::fflush(stdout);
-    for (int i = 1; i < 4; ++i) RemoveWindowBenchFolder(folders[i]);
+    for (int i = 1; i < 4; ++i)
+        RemoveWindowBenchFolder(folders[i]);
     MeasureDispatchStep(argv, folders[0]);
     RemoveWindowBenchFolder(folders[0]);
     return 0;

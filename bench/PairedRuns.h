@@ -9,13 +9,13 @@
 
 struct PairedOptions {
     int rounds = 30;
-    double roundSeconds = 0.02;  // each side, each round
+    double roundSeconds = 0.02; // each side, each round
 };
 // --rounds=N and --round-ms=N; anything else is refused with a usage line.
 bool ReadPairedOptions(int argc, char** argv, PairedOptions& options);
 
 struct PairedFigures {
-    std::string error;  // empty when measured
+    std::string error; // empty when measured
     double ratio = 0, low = 0, high = 0;
     double programUs = 0, bareUs = 0;
 };

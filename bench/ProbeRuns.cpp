@@ -36,21 +36,25 @@ ProbeAnswer RunWithProbe(const ProbeRun& run) {
     }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "BENCH_PROBE_", 12) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "BENCH_PROBE_", 12) != 0)
+            env.push_back(*e);
     env.push_back(std::string("LD_PRELOAD=") + BENCH_PROBE_LIBRARY);
     env.push_back("BENCH_PROBE_FD=" + std::to_string(out[1]));
     env.insert(env.end(), run.env.begin(), run.env.end());
     std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = run.argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], out[1]);  // clears close-on-exec for the child
-    if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    posix_spawn_file_actions_adddup2(&actions, out[1], out[1]); // clears close-on-exec for the child
+    if (!run.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
     pid_t pid = 0;
     answer.startedNs = MonotonicNs();
     const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -71,26 +75,32 @@ ProbeAnswer RunWithProbe(const ProbeRun& run) {
             break;
         }
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         answer.line.append(buffer, static_cast<size_t>(n));
-        if (answer.line.find('\n') != std::string::npos) break;
+        if (answer.line.find('\n') != std::string::npos)
+            break;
     }
     ::close(out[0]);
-    if (!answer.error.empty()) ::kill(pid, SIGKILL);
+    if (!answer.error.empty())
+        ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (answer.error.empty() && answer.line.empty())
         answer.error = run.argv[0] + " ended without an answer (status " + std::to_string(status) + ")";
-    if (!answer.line.empty() && answer.line.back() == '\n') answer.line.pop_back();
+    if (!answer.line.empty() && answer.line.back() == '\n')
+        answer.line.pop_back();
     return answer;
 }
 
 std::string MakeWindowBenchFolder(const char* serverAddress) {
     std::string pattern = (std::filesystem::temp_directory_path() / "pitlark-window-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
+    if (!::mkdtemp(pattern.data()))
+        return {};
     std::ofstream list(pattern + "/address.ini", std::ios::binary);
-    list << "entry0=" << std::string(12, ' ') << (std::string(serverAddress) + std::string(17, ' ')).substr(0, 17)
-         << std::string(36, ' ') << "0=Benchmark server  \r\n";
+    list << "entry0=" << std::string(12, ' ')
+         << (std::string(serverAddress) + std::string(17, ' ')).substr(0, 17) << std::string(36, ' ')
+         << "0=Benchmark server  \r\n";
     if (!list.flush() || !WriteBareDialogDescription(BareDescriptionIn(pattern))) {
         RemoveWindowBenchFolder(pattern);
         return {};
@@ -100,7 +110,10 @@ std::string MakeWindowBenchFolder(const char* serverAddress) {
 
 void RemoveWindowBenchFolder(const std::string& folder) {
     std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
 }
 
-std::string BareDescriptionIn(const std::string& folder) { return folder + "/bare-dialog.txt"; }
+std::string BareDescriptionIn(const std::string& folder) {
+    return folder + "/bare-dialog.txt";
+}

@@ -5,16 +5,16 @@
 #include <vector>
 
 struct ProbeRun {
-    std::vector<std::string> argv;     // the program and its arguments
-    std::string folder;                // its working folder
-    std::vector<std::string> env;      // NAME=VALUE on top of this process's environment
-    double timeoutSeconds = 30;        // the process is killed when it has not answered by then
+    std::vector<std::string> argv; // the program and its arguments
+    std::string folder;            // its working folder
+    std::vector<std::string> env;  // NAME=VALUE on top of this process's environment
+    double timeoutSeconds = 30;    // the process is killed when it has not answered by then
 };
 
 struct ProbeAnswer {
-    std::string error;        // empty when the probe answered
-    std::string line;         // the probe's line
-    long long startedNs = 0;  // CLOCK_MONOTONIC just before the process was started
+    std::string error;       // empty when the probe answered
+    std::string line;        // the probe's line
+    long long startedNs = 0; // CLOCK_MONOTONIC just before the process was started
 };
 
 ProbeAnswer RunWithProbe(const ProbeRun& run);

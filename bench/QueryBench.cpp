@@ -20,9 +20,11 @@
 
 int main(int argc, char** argv) {
     PairedOptions options;
-    if (!ReadPairedOptions(argc, argv, options)) return 2;
+    if (!ReadPairedOptions(argc, argv, options))
+        return 2;
     ws::WSADATA data{};
-    if (ws::WSAStartup(MAKEWORD_WS(1, 1), &data) != 0) return 1;
+    if (ws::WSAStartup(MAKEWORD_WS(1, 1), &data) != 0)
+        return 1;
     SimOptions sim;
     sim.address = kBenchServerAddress;
     sim.port = kBenchServerPort;
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CWnd statusLine;  // no window: the status text goes nowhere
+    CWnd statusLine; // no window: the status text goes nowhere
     const PairedWork query = [&] {
         return SendStatusQuery(kBenchServerAddress, 2, statusLine) == kNoReplyText ? "no reply" : "";
     };
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     const CString reply(BuildSimReply(SimOptions{}));
     CString fields[6];
     const PairedWork decode = [&] {
-        DecodeReplyFields(reply, [&](ReplyField field, const CString& text) { fields[static_cast<int>(field)] = text; });
+        DecodeReplyFields(
+            reply, [&](ReplyField field, const CString& text) { fields[static_cast<int>(field)] = text; });
         return fields[5].IsEmpty() ? "no time left decoded" : "";
     };
     const std::string bareReply = reply.str();
@@ -63,10 +66,10 @@ int main(int argc, char** argv) {
     };
     decode();
     bareDecode();
-    const std::string programTexts[6] = {fields[0].str(), fields[1].str(), fields[2].str(), fields[3].str(),
-                                         fields[4].str(), fields[5].str()};
-    const std::string bareTexts[6] = {bareFields.host, bareFields.track, bareFields.players, bareFields.raceType,
-                                      bareFields.session, bareFields.timeLeft};
+    const std::string programTexts[6] = {fields[0].str(), fields[1].str(), fields[2].str(),
+                                         fields[3].str(), fields[4].str(), fields[5].str()};
+    const std::string bareTexts[6] = {bareFields.host,     bareFields.track,   bareFields.players,
+                                      bareFields.raceType, bareFields.session, bareFields.timeLeft};
     PairedFigures figures;
     if (!std::equal(programTexts, programTexts + 6, bareTexts))
         figures.error = "the bare loop decodes the reply differently";

@@ -45,15 +45,19 @@ bool RunOnce(const ProbeRun& run, Painted& painted, std::string& error) {
     return true;
 }
 
-void PrintRatio(const char* name, const std::vector<double>& program, const std::vector<double>& bare, const char* unit) {
+void PrintRatio(const char* name, const std::vector<double>& program, const std::vector<double>& bare,
+                const char* unit) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < program.size(); ++i) ratios.push_back(program[i] / bare[i]);
+    for (size_t i = 0; i < program.size(); ++i)
+        ratios.push_back(program[i] / bare[i]);
     std::sort(ratios.begin(), ratios.end());
-    const auto at = [&](double f) { return ratios[static_cast<size_t>(f * static_cast<double>(ratios.size() - 1) + 0.5)]; };
-    std::printf("ratio %s: %.2fx (spread %.2f-%.2fx, program %.1f %s, bare %.1f %s)\n", name, Median(ratios), at(0.1),
-                at(0.9), Median(program), unit, Median(bare), unit);
+    const auto at = [&](double f) {
+        return ratios[static_cast<size_t>(f * static_cast<double>(ratios.size() - 1) + 0.5)];
+    };
+    std::printf("ratio %s: %.2fx (spread %.2f-%.2fx, program %.1f %s, bare %.1f %s)\n", name, Median(ratios),
+                at(0.1), at(0.9), Median(program), unit, Median(bare), unit);
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int rounds = 20;
@@ -71,7 +75,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> env = {"BENCH_PROBE_MODE=first-paint"};
-    if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        env.push_back("QT_QPA_PLATFORM=offscreen");
     const ProbeRun program{{PITLARK_APP}, folder, env, 30};
     const ProbeRun bare{{BARE_DIALOG, BareDescriptionIn(folder)}, folder, env, 30};
 
@@ -84,7 +89,8 @@ int main(int argc, char** argv) {
         Painted p, b;
         ok = round % 2 == 0 ? RunOnce(program, p, error) && RunOnce(bare, b, error)
                             : RunOnce(bare, b, error) && RunOnce(program, p, error);
-        if (!ok) break;
+        if (!ok)
+            break;
         programMs.push_back(p.ms);
         bareMs.push_back(b.ms);
         programMb.push_back(p.residentMb);

@@ -118,7 +118,8 @@ void Report(const char* name, const char* slug, const Series& ours, const Series
 }
 // The output formats' peak memory over 65,536 answering servers: four stand-ins of 16,384
 // addresses each, since one process may not hold 65,536 sockets.
-void ReportFormatsAt65536(int repetitions, const std::string& timeoutText, const std::vector<std::string>& bare) {
+void ReportFormatsAt65536(int repetitions, const std::string& timeoutText,
+                          const std::vector<std::string>& bare) {
     std::vector<pid_t> sims;
     for (int quarter = 0; quarter < 4; ++quarter)
         sims.push_back(StartSim({"--range", "127.14." + std::to_string(quarter * 64) + ".0/18"}));
@@ -128,7 +129,8 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText, const
     std::vector<std::vector<double>> peaks(5);
     for (int r = 0; r < repetitions; ++r) {
         for (size_t f = 0; f < 5; ++f) {
-            std::vector<std::string> argv = {PITLARK_CLI, "query", "--timeout", timeoutText, "--retries", "1"};
+            std::vector<std::string> argv = {PITLARK_CLI, "query",     "--timeout",
+                                             timeoutText, "--retries", "1"};
             if (formats[f])
                 argv.push_back(formats[f]);
             if (formats[f] && std::string(formats[f]) == "--format")
@@ -136,8 +138,8 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText, const
             argv.push_back("-");
             const Outcome o = Run(argv, input);
             if (o.status != 0)
-                std::printf("65536 answering %s: pitlark-cli exit status %d\n", formats[f] ? formats[f] : "table",
-                            o.status);
+                std::printf("65536 answering %s: pitlark-cli exit status %d\n",
+                            formats[f] ? formats[f] : "table", o.status);
             peaks[f].push_back(o.peakMiB);
         }
     }
@@ -150,10 +152,11 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText, const
     std::vector<double> ratios;
     for (int r = 0; r < repetitions; ++r)
         ratios.push_back(peaks[0][static_cast<size_t>(r)] / peaks[1][static_cast<size_t>(r)]);
-    std::printf("ratio sweep-65536-json-memory: %.2fx (spread %.2f-%.2fx, --json %.1f MiB, --jsonl %.1f MiB)  "
-                "goal: at most 1.2x\n",
-                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), Median(peaks[0]), Median(peaks[1]));
+    std::printf(
+        "ratio sweep-65536-json-memory: %.2fx (spread %.2f-%.2fx, --json %.1f MiB, --jsonl %.1f MiB)  "
+        "goal: at most 1.2x\n",
+        Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), Median(peaks[0]), Median(peaks[1]));
     const char* names[] = {"--json", "--jsonl", "--csv", "--format", "table"};
     std::printf("%-24s peak per server:", "65536 answering");
     for (size_t f = 0; f < 5; ++f)
@@ -214,7 +217,8 @@ int main(int argc, char** argv) {
     waitpid(answering, nullptr, 0);
 
     std::printf("%d repetitions, timeout %.2f s, medians; ratio spread min..max\n", repetitions, timeout);
-    Report("20 silent, no retries", "sweep-20-silent", silentCli, silentBare, "within 1.05x of the bare loop's one timeout");
+    Report("20 silent, no retries", "sweep-20-silent", silentCli, silentBare,
+           "within 1.05x of the bare loop's one timeout");
     std::printf("%-24s pitlark-cli against the timeout itself: %.4fx\n", "",
                 Median(silentCli.seconds) / timeout);
     Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");

@@ -36,7 +36,8 @@ void Report(const std::string& line) {
     const int fd = EnvInt("BENCH_PROBE_FD", -1);
     if (fd >= 0) {
         const std::string text = line + "\n";
-        if (::write(fd, text.data(), text.size()) < 0) std::perror("bench probe");
+        if (::write(fd, text.data(), text.size()) < 0)
+            std::perror("bench probe");
     }
     std::_Exit(0);
 }
@@ -45,7 +46,8 @@ long ResidentKb() {
     long pages = 0, resident = 0;
     FILE* statm = std::fopen("/proc/self/statm", "r");
     if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
         std::fclose(statm);
     }
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
@@ -76,7 +78,8 @@ void MeasureIdle() {
         rusage end;
         getrusage(RUSAGE_SELF, &end);
         int windows = 0;
-        for (QWidget* window : QApplication::topLevelWidgets()) windows += window->isVisible();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            windows += window->isVisible();
         char line[128];
         std::snprintf(line, sizeof line, "idle %lld %ld %d %d", CpuMicros(end) - CpuMicros(start),
                       end.ru_nvcsw - start.ru_nvcsw, ms, windows);
@@ -87,14 +90,16 @@ void MeasureIdle() {
 void AfterFirstPaint() {
     const char* mode = std::getenv("BENCH_PROBE_MODE");
     if (mode && std::strcmp(mode, "idle") == 0) {
-        QTimer::singleShot(kSettleMs / 4, [] { TriggerAction(QString::fromLocal8Bit(std::getenv("BENCH_PROBE_ACTION"))); });
+        QTimer::singleShot(kSettleMs / 4,
+                           [] { TriggerAction(QString::fromLocal8Bit(std::getenv("BENCH_PROBE_ACTION"))); });
         QTimer::singleShot(kSettleMs, MeasureIdle);
         return;
     }
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     char line[128];
-    std::snprintf(line, sizeof line, "painted %lld %ld", now.tv_sec * 1000000000LL + now.tv_nsec, ResidentKb());
+    std::snprintf(line, sizeof line, "painted %lld %ld", now.tv_sec * 1000000000LL + now.tv_nsec,
+                  ResidentKb());
     Report(line);
 }
 
@@ -102,7 +107,8 @@ void AfterFirstPaint() {
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == QEvent::Paint && target->isWidgetType() && static_cast<QWidget*>(target)->isWindow()) {
+        if (event->type() == QEvent::Paint && target->isWidgetType() &&
+            static_cast<QWidget*>(target)->isWindow()) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, AfterFirstPaint);
         }
@@ -111,10 +117,11 @@ public:
 };
 
 void Start() {
-    if (!std::getenv("BENCH_PROBE_MODE")) return;
+    if (!std::getenv("BENCH_PROBE_MODE"))
+        return;
     QCoreApplication::instance()->installEventFilter(new FirstPaint);
 }
 
-}  // namespace
+} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(Start)

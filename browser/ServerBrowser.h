@@ -13,8 +13,8 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserRefresh.h"
 #include "browser/BrowserTable.h"
-#include "platform/core/FileStamp.h"
 #include "browser/LanSearch.h"
+#include "platform/core/FileStamp.h"
 
 class ServerBrowser {
 public:

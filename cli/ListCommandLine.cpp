@@ -41,5 +41,6 @@ void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs) {
     remove->add_option("N", a->number, "the entry number")
         ->required()
         ->check(Between(0, 19, "an entry number from 0 to 19"));
-    subs.push_back({remove, [a] { return RemoveCommand(a->file, a->number, a->seen, std::cout, std::cerr); }});
+    subs.push_back(
+        {remove, [a] { return RemoveCommand(a->file, a->number, a->seen, std::cout, std::cerr); }});
 }

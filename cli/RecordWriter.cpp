@@ -52,7 +52,8 @@ bool PlanOutput(const OutputRequest& r, const RecordShape& shape, bool terminal,
                 std::string known;
                 for (const std::string& s : shape.statuses)
                     known += (known.empty() ? "" : ", ") + s;
-                return error = "--only: unknown status " + QuotedText(word) + " (one of " + known + ")", false;
+                return error = "--only: unknown status " + QuotedText(word) + " (one of " + known + ")",
+                       false;
             }
             plan.only.push_back(word);
         }

@@ -12,4 +12,6 @@ IMPLEMENT_MESSAGE_MAP(CServerFoundDlg, CDialog, kEntries)
 
 CServerFoundDlg::CServerFoundDlg(CWnd* parent) : CDialog(IDD_SERVER_FOUND, parent) {}
 
-void CServerFoundDlg::OnOkButton() { OnOK(); }
+void CServerFoundDlg::OnOkButton() {
+    OnOK();
+}

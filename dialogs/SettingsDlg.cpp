@@ -11,12 +11,13 @@ const AFX_MSGMAP_ENTRY kEntries[] = {
     // Enter checks the range as the OK button does.
     OnNotify<&CSettingsDlg::OnOkButton>(BN_CLICKED, IDOK, "OnOkButton"),
 };
-}  // namespace
+} // namespace
 
 IMPLEMENT_MESSAGE_MAP(CSettingsDlg, CDialog, kEntries)
 
 CSettingsDlg::CSettingsDlg(CWnd* parent)
-    : CDialog(IDD_SETTINGS, parent), m_nQueryTimeout(kQueryTimeoutDefault), m_nPollPasses(kPollPassesDefault) {}
+    : CDialog(IDD_SETTINGS, parent), m_nQueryTimeout(kQueryTimeoutDefault),
+      m_nPollPasses(kPollPassesDefault) {}
 
 void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
@@ -31,11 +32,13 @@ BOOL CSettingsDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CSettingsDlg::OnChangeValue() { UpdateData(TRUE); }
+void CSettingsDlg::OnChangeValue() {
+    UpdateData(TRUE);
+}
 
 void CSettingsDlg::OnOkButton() {
-    if (m_nPollPasses > kPollPassesMax || m_nPollPasses < kPollPassesMin || m_nQueryTimeout > kQueryTimeoutMax ||
-        m_nQueryTimeout < kQueryTimeoutMin) {
+    if (m_nPollPasses > kPollPassesMax || m_nPollPasses < kPollPassesMin ||
+        m_nQueryTimeout > kQueryTimeoutMax || m_nQueryTimeout < kQueryTimeoutMin) {
         MessageBox(kRangeErrorText, kRangeErrorCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -23,11 +23,11 @@ public:
     void Close() override;
 
     // Added operations; nothing in the program calls the ones with fixed answers.
-    virtual DWORD GetDesiredAccess() const;  // 0xC0000000: read and write
+    virtual DWORD GetDesiredAccess() const; // 0xC0000000: read and write
     virtual DWORD GetShareMode() const;
     virtual DWORD GetSecurity() const;
     virtual DWORD GetTemplate() const;
-    virtual DWORD GetDisposition() const;  // 3: open an existing one
+    virtual DWORD GetDisposition() const; // 3: open an existing one
     virtual DWORD GetAux() const;
     virtual DWORD GetErrorCode() const;
     virtual DWORD QueryOption(DWORD option, DWORD value);
@@ -37,9 +37,9 @@ public:
     virtual void ClearOption(DWORD option, DWORD value);
     using CFile::Write;
     virtual void Write(const CByteArray& bytes);
-    virtual void Write(const CString& text);  // the characters, without a terminating zero
+    virtual void Write(const CString& text); // the characters, without a terminating zero
 
 protected:
-    DWORD m_dwError = 0;  // last error of the object: a platform or socket error number
+    DWORD m_dwError = 0; // last error of the object: a platform or socket error number
     DWORD m_dwAux = 0;
 };

@@ -10,24 +10,34 @@ static_assert(sizeof(CIcmpEcho::kRequestText) == 20);
 
 CIcmpEcho::CIcmpEcho() {
     m_hIcmpLibrary = LoadLibrary(kIcmpLibraryName);
-    if (!m_hIcmpLibrary) return;
-    m_pfnIcmpCreateFile = reinterpret_cast<PFN_IcmpCreateFile>(GetProcAddress(m_hIcmpLibrary, "IcmpCreateFile"));
-    m_pfnIcmpCloseHandle = reinterpret_cast<PFN_IcmpCloseHandle>(GetProcAddress(m_hIcmpLibrary, "IcmpCloseHandle"));
+    if (!m_hIcmpLibrary)
+        return;
+    m_pfnIcmpCreateFile =
+        reinterpret_cast<PFN_IcmpCreateFile>(GetProcAddress(m_hIcmpLibrary, "IcmpCreateFile"));
+    m_pfnIcmpCloseHandle =
+        reinterpret_cast<PFN_IcmpCloseHandle>(GetProcAddress(m_hIcmpLibrary, "IcmpCloseHandle"));
     m_pfnIcmpSendEcho = reinterpret_cast<PFN_IcmpSendEcho>(GetProcAddress(m_hIcmpLibrary, "IcmpSendEcho"));
 }
 
 CIcmpEcho::~CIcmpEcho() {
-    if (m_hIcmpLibrary) FreeLibrary(m_hIcmpLibrary);
+    if (m_hIcmpLibrary)
+        FreeLibrary(m_hIcmpLibrary);
     m_hIcmpLibrary = nullptr;
     m_pfnIcmpCreateFile = nullptr;
     m_pfnIcmpCloseHandle = nullptr;
     m_pfnIcmpSendEcho = nullptr;
 }
 
-BOOL CIcmpEcho::Open(const char*, UINT, CFileException*) { return TRUE; }
-BOOL CIcmpEcho::Prepare() { return 1; }
+BOOL CIcmpEcho::Open(const char*, UINT, CFileException*) {
+    return TRUE;
+}
+BOOL CIcmpEcho::Prepare() {
+    return 1;
+}
 
-void CIcmpEcho::GetStatusText(DWORD dwStatus, CString& strText) { strText = IcmpStatusText(dwStatus); }
+void CIcmpEcho::GetStatusText(DWORD dwStatus, CString& strText) {
+    strText = IcmpStatusText(dwStatus);
+}
 
 DWORD CIcmpEcho::Ping(const CString& strAddress, CPingResults* pResults, BYTE byTtl) {
     if (!m_pfnIcmpCreateFile) {
@@ -43,7 +53,8 @@ DWORD CIcmpEcho::Ping(const CString& strAddress, CPingResults* pResults, BYTE by
             block = nullptr;
         }
         // A service without a close entry leaves nothing to call; the handle goes with the library.
-        if (echo != INVALID_HANDLE_VALUE && m_pfnIcmpCloseHandle) m_pfnIcmpCloseHandle(echo);
+        if (echo != INVALID_HANDLE_VALUE && m_pfnIcmpCloseHandle)
+            m_pfnIcmpCloseHandle(echo);
         echo = INVALID_HANDLE_VALUE;
     };
     try {
@@ -56,7 +67,8 @@ DWORD CIcmpEcho::Ping(const CString& strAddress, CPingResults* pResults, BYTE by
         constexpr size_t kText = sizeof kRequestText - 1;
         for (int i = 0; i < 3; ++i) {
             std::memcpy(data + i * (kText + 1), kRequestText, kText);
-            if (i < 2) data[i * (kText + 1) + kText] = ' ';
+            if (i < 2)
+                data[i * (kText + 1) + kText] = ' ';
         }
         block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kReplyBufferSize);
         void* reply = block ? GlobalLock(block) : nullptr;
@@ -72,10 +84,12 @@ DWORD CIcmpEcho::Ping(const CString& strAddress, CPingResults* pResults, BYTE by
         }
         IPAddr destination = g_pWinsockTable->inet_addr(m_strDottedAddress);
         static_cast<ICMP_ECHO_REPLY*>(reply)->Options.Ttl = byTtl;
-        DWORD count = m_pfnIcmpSendEcho(echo, destination, data, kRequestDataSize, nullptr, reply, kReplyBufferSize,
-                                        kEchoTimeoutMs);
-        if (count != 0 && pResults) pResults->Assign(static_cast<const ICMP_ECHO_REPLY*>(reply));
-        if (count == 0) m_dwError = GetLastError();
+        DWORD count = m_pfnIcmpSendEcho(echo, destination, data, kRequestDataSize, nullptr, reply,
+                                        kReplyBufferSize, kEchoTimeoutMs);
+        if (count != 0 && pResults)
+            pResults->Assign(static_cast<const ICMP_ECHO_REPLY*>(reply));
+        if (count == 0)
+            m_dwError = GetLastError();
         release();
         return count;
     } catch (...) {

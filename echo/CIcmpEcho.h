@@ -3,8 +3,8 @@
 // object loads by file name for its own life.
 #include "echo/CPingResults.h"
 #include "echo/CWinsockFile.h"
-#include "platform/os/Loader.h"
 #include "platform/icmp/IcmpApi.h"
+#include "platform/os/Loader.h"
 
 class CIcmpEcho : public CWinsockFile {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr WORD kRequestDataSize = 59;
     static constexpr DWORD kReplyBufferSize = sizeof(ICMP_ECHO_REPLY) + kRequestDataSize;
     static constexpr DWORD kEchoTimeoutMs = 5000;
-    static constexpr char kRequestText[] = "KRL Pitlark echo 19";  // 19 characters, thrice
+    static constexpr char kRequestText[] = "KRL Pitlark echo 19"; // 19 characters, thrice
 
 protected:
     HMODULE m_hIcmpLibrary = nullptr;

@@ -52,7 +52,8 @@ void CPingResults::Assign(const CPingResults* pOther) {
 }
 
 void CPingResults::Copy(const CPingResults& other) {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     m_strReplyAddress = other.m_strReplyAddress;
     m_dwRoundTripTime = other.m_dwRoundTripTime;
     m_byTimeToLive = other.m_byTimeToLive;

@@ -10,29 +10,36 @@
 #include "echo/WinsockEntryTable.h"
 
 namespace {
-WinsockEntryTable& Table() { return *g_pWinsockTable; }
+WinsockEntryTable& Table() {
+    return *g_pWinsockTable;
+}
 
-int ClampLength(DWORD length) { return static_cast<int>(std::min<DWORD>(length, INT_MAX)); }
+int ClampLength(DWORD length) {
+    return static_cast<int>(std::min<DWORD>(length, INT_MAX));
+}
 
 bool IsDotted(const char* text) {
     for (const char* p = text; *p; ++p)
-        if (!(*p >= '0' && *p <= '9') && *p != '.') return false;
+        if (!(*p >= '0' && *p <= '9') && *p != '.')
+            return false;
     return true;
 }
 
 // Close drains what the peer still sends, but never longer than this.
 constexpr auto kDrainLimit = std::chrono::seconds(2);
-}  // namespace
+} // namespace
 
 CWinsockFile::CWinsockFile() {
     Reset();
-    if (g_nWinsockUsers == 0) StartWinsock();
+    if (g_nWinsockUsers == 0)
+        StartWinsock();
     ++g_nWinsockUsers;
 }
 
 CWinsockFile::~CWinsockFile() {
     CWinsockFile::Close();
-    if (--g_nWinsockUsers == 0) StopWinsock();
+    if (--g_nWinsockUsers == 0)
+        StopWinsock();
 }
 
 void CWinsockFile::Reset() {
@@ -47,50 +54,70 @@ void CWinsockFile::Reset() {
 
 void CWinsockFile::SetSocketHandle(ws::SOCKET socket) {
     m_hSocket = socket;
-    m_hFile = static_cast<Handle>(socket);  // INVALID_SOCKET is -1 here too
+    m_hFile = static_cast<Handle>(socket); // INVALID_SOCKET is -1 here too
 }
 
 void CWinsockFile::Close() {
-    if (m_hSocket == ws::INVALID_SOCKET) return;
+    if (m_hSocket == ws::INVALID_SOCKET)
+        return;
     WinsockEntryTable& t = Table();
     t.shutdown(m_hSocket, 1);
     // A peer that keeps the stream open without sending would hold a blocking drain for ever.
     char scratch[4096];
     auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
         ws::fd_set readable;
         ws::FdZero(readable);
         ws::FdSet(m_hSocket, readable);
-        ws::timeval wait{static_cast<LONG>(left.count() / 1000000), static_cast<LONG>(left.count() % 1000000)};
-        if (t.select(0, &readable, nullptr, nullptr, &wait) <= 0) break;
-        if (t.recv(m_hSocket, scratch, sizeof scratch, 0) <= 0) break;
+        ws::timeval wait{static_cast<LONG>(left.count() / 1000000),
+                         static_cast<LONG>(left.count() % 1000000)};
+        if (t.select(0, &readable, nullptr, nullptr, &wait) <= 0)
+            break;
+        if (t.recv(m_hSocket, scratch, sizeof scratch, 0) <= 0)
+            break;
     }
     t.closesocket(m_hSocket);
     SetSocketHandle(ws::INVALID_SOCKET);
 }
 
-void CWinsockFile::Write(const CString& text) { Send(text.c_str(), static_cast<DWORD>(text.GetLength()) + 1); }
+void CWinsockFile::Write(const CString& text) {
+    Send(text.c_str(), static_cast<DWORD>(text.GetLength()) + 1);
+}
 
-void CWinsockFile::GetAddress(CString& address) const { address = m_strDottedAddress; }
-ws::SOCKET CWinsockFile::GetSocket() const { return m_hSocket; }
-void CWinsockFile::GetHostName(CString& hostName) const { hostName = m_strHostName; }
-void CWinsockFile::GetService(CString& service) const { service = m_strService; }
+void CWinsockFile::GetAddress(CString& address) const {
+    address = m_strDottedAddress;
+}
+ws::SOCKET CWinsockFile::GetSocket() const {
+    return m_hSocket;
+}
+void CWinsockFile::GetHostName(CString& hostName) const {
+    hostName = m_strHostName;
+}
+void CWinsockFile::GetService(CString& service) const {
+    service = m_strService;
+}
 
 WORD CWinsockFile::GetPort(WORD* pPort) const {
     WORD port = Table().ntohs(m_nPort);
-    if (pPort) *pPort = port;
+    if (pPort)
+        *pPort = port;
     return port;
 }
 
-BYTE CWinsockFile::GetTerminator() const { return m_cTerminator; }
+BYTE CWinsockFile::GetTerminator() const {
+    return m_cTerminator;
+}
 
 void CWinsockFile::SetAddress(const char* address) {
     m_strHostName.Empty();
     m_strDottedAddress.Empty();
     m_listAliases.RemoveAll();
-    if (!address) return;
+    if (!address)
+        return;
     try {
         WinsockEntryTable& t = Table();
         if (std::strlen(address) >= kAddressArea) {
@@ -114,23 +141,27 @@ void CWinsockFile::SetAddress(const char* address) {
         if (dotted) {
             m_strDottedAddress = address;
         } else {
-            if (!host->h_addr_list || !host->h_addr_list[0] || host->h_length < 4) return;
+            if (!host->h_addr_list || !host->h_addr_list[0] || host->h_length < 4)
+                return;
             ws::in_addr first{};
             std::memcpy(&first, host->h_addr_list[0], 4);
             const char* text = t.inet_ntoa(first);
-            if (!text) return;
+            if (!text)
+                return;
             m_strDottedAddress = text;
         }
         m_strHostName = host->h_name ? host->h_name : "";
         m_listAliases.RemoveAll();
-        for (char** alias = host->h_aliases; alias && *alias; ++alias) m_listAliases.AddTail(*alias);
+        for (char** alias = host->h_aliases; alias && *alias; ++alias)
+            m_listAliases.AddTail(*alias);
     } catch (...) {
         // A failure while copying the lookup's answer ends the call; the lookup result is lost.
     }
 }
 
 void CWinsockFile::Attach(ws::SOCKET socket) {
-    if (m_hSocket != ws::INVALID_SOCKET) Close();
+    if (m_hSocket != ws::INVALID_SOCKET)
+        Close();
     SetSocketHandle(socket);
 }
 
@@ -175,17 +206,22 @@ void CWinsockFile::SetPort(const char* port) {
             return;
         }
         m_strService = name;
-        m_nPort = static_cast<WORD>(service->s_port);  // already in network byte order
+        m_nPort = static_cast<WORD>(service->s_port); // already in network byte order
     } catch (...) {
         // As for SetAddress: a failure while copying ends the call.
     }
 }
 
-void CWinsockFile::SetTerminator(BYTE terminator) { m_cTerminator = terminator; }
-BOOL CWinsockFile::IsClosed() const { return m_hSocket == ws::INVALID_SOCKET; }
+void CWinsockFile::SetTerminator(BYTE terminator) {
+    m_cTerminator = terminator;
+}
+BOOL CWinsockFile::IsClosed() const {
+    return m_hSocket == ws::INVALID_SOCKET;
+}
 
 BOOL CWinsockFile::IsDataWaiting() {
-    if (m_hSocket == ws::INVALID_SOCKET) return FALSE;
+    if (m_hSocket == ws::INVALID_SOCKET)
+        return FALSE;
     WinsockEntryTable& t = Table();
     ws::fd_set readable;
     ws::FdZero(readable);
@@ -196,13 +232,15 @@ BOOL CWinsockFile::IsDataWaiting() {
         m_dwError = static_cast<DWORD>(t.WSAGetLastError());
         return FALSE;
     }
-    if (ready == 0) return FALSE;
+    if (ready == 0)
+        return FALSE;
     return t.__WSAFDIsSet(m_hSocket, &readable) != 0;
 }
 
 BOOL CWinsockFile::SendFile(CFile& file, DWORD flags, const CByteArray* head, const CByteArray* tail) {
     auto transmit = Table().TransmitFile;
-    if (!transmit) return FALSE;
+    if (!transmit)
+        return FALSE;
     TRANSMIT_FILE_BUFFERS buffers{};
     if (head) {
         buffers.Head = const_cast<BYTE*>(head->GetData());
@@ -231,7 +269,9 @@ void CWinsockFile::Send(const void* buffer, DWORD length) {
     try {
         WinsockEntryTable& t = Table();
         for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
-            if (t.send(m_hSocket, static_cast<const char*>(buffer), ClampLength(length), 0) != ws::SOCKET_ERROR) return;
+            if (t.send(m_hSocket, static_cast<const char*>(buffer), ClampLength(length), 0) !=
+                ws::SOCKET_ERROR)
+                return;
             m_dwError = static_cast<DWORD>(t.WSAGetLastError());
             switch (m_dwError) {
             case ws::WSAEINPROGRESS:
@@ -240,7 +280,7 @@ void CWinsockFile::Send(const void* buffer, DWORD length) {
             case ws::WSAENETRESET:
             case ws::WSAENOTCONN:
             case ws::WSAESHUTDOWN:
-                SetSocketHandle(ws::INVALID_SOCKET);  // the connection is gone; the socket is not closed
+                SetSocketHandle(ws::INVALID_SOCKET); // the connection is gone; the socket is not closed
                 return;
             default:
                 return;
@@ -253,7 +293,8 @@ void CWinsockFile::Send(const void* buffer, DWORD length) {
 
 void CWinsockFile::ReadLine(CString& line) {
     line.Empty();
-    if (m_hSocket == ws::INVALID_SOCKET) return;
+    if (m_hSocket == ws::INVALID_SOCKET)
+        return;
     WinsockEntryTable& t = Table();
     try {
         for (;;) {
@@ -263,12 +304,14 @@ void CWinsockFile::ReadLine(CString& line) {
                 m_dwError = static_cast<DWORD>(t.WSAGetLastError());
                 return;
             }
-            if (n == 0 || byte == '\0') return;
+            if (n == 0 || byte == '\0')
+                return;
             line += byte;
-            if (static_cast<BYTE>(byte) == m_cTerminator) return;
+            if (static_cast<BYTE>(byte) == m_cTerminator)
+                return;
         }
     } catch (const std::bad_alloc&) {
-        m_dwError = ws::WSAENOBUFS;  // a line without end outgrew memory; what came so far stays
+        m_dwError = ws::WSAENOBUFS; // a line without end outgrew memory; what came so far stays
     }
 }
 
@@ -277,7 +320,8 @@ DWORD CWinsockFile::Receive(void* buffer, DWORD length) {
         m_dwError = ERROR_INVALID_PARAMETER;
         return 0;
     }
-    if (m_hSocket == ws::INVALID_SOCKET) return 0;
+    if (m_hSocket == ws::INVALID_SOCKET)
+        return 0;
     WinsockEntryTable& t = Table();
     std::memset(buffer, 0, length);
     int n = t.recv(m_hSocket, static_cast<char*>(buffer), ClampLength(length), 0);

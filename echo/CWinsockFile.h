@@ -46,14 +46,14 @@ public:
     virtual DWORD Receive(void* buffer, DWORD length);
 
     static constexpr int kSendAttempts = 100;
-    static constexpr int kAddressArea = 4096;  // a text must fit with its terminating zero
+    static constexpr int kAddressArea = 4096; // a text must fit with its terminating zero
 
 protected:
     void Reset();
     void SetSocketHandle(ws::SOCKET socket);
 
     CString m_strService;
-    WORD m_nPort = 0;  // network byte order
+    WORD m_nPort = 0; // network byte order
     ws::SOCKET m_hSocket = ws::INVALID_SOCKET;
     BYTE m_cTerminator = '\n';
     CString m_strDottedAddress;

@@ -34,11 +34,12 @@ constexpr StatusText kTexts[] = {
     {IP_GENERAL_FAILURE, "IP_GENERAL_FAILURE"},
     {IP_PENDING, "IP_PENDING"},
 };
-}  // namespace
+} // namespace
 
 CString IcmpStatusText(DWORD status) {
     for (const StatusText& entry : kTexts)
-        if (entry.code == status) return entry.text;
+        if (entry.code == status)
+            return entry.text;
     CString text;
     text.Format("Unknown error %lu", static_cast<unsigned long>(status));
     return text;

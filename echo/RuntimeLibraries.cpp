@@ -16,14 +16,19 @@ RuntimeLibraries::RuntimeLibraries() {
         m_failures.push_back({kWinsockLibraryName, reason});
     }
     m_hIcmpLibrary = LoadLibrary(kIcmpLibraryName);
-    if (!m_hIcmpLibrary) m_failures.push_back({kIcmpLibraryName, LastLoadFailure()});
+    if (!m_hIcmpLibrary)
+        m_failures.push_back({kIcmpLibraryName, LastLoadFailure()});
     g_echoUnusable = !m_failures.empty();
 }
 
 RuntimeLibraries::~RuntimeLibraries() {
-    if (m_hIcmpLibrary) FreeLibrary(m_hIcmpLibrary);
-    if (m_bHoldsWinsock && --g_nWinsockUsers == 0) StopWinsock();
+    if (m_hIcmpLibrary)
+        FreeLibrary(m_hIcmpLibrary);
+    if (m_bHoldsWinsock && --g_nWinsockUsers == 0)
+        StopWinsock();
     g_echoUnusable = false;
 }
 
-bool RuntimeLibraries::EchoUsable() { return !g_echoUnusable; }
+bool RuntimeLibraries::EchoUsable() {
+    return !g_echoUnusable;
+}

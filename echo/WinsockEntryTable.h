@@ -15,8 +15,8 @@ struct TRANSMIT_FILE_BUFFERS {
 };
 
 struct WinsockEntryTable {
-    HMODULE hLibrary;           // none when no library was chosen or it did not load
-    char szLibraryName[260];    // empty when none was chosen
+    HMODULE hLibrary;        // none when no library was chosen or it did not load
+    char szLibraryName[260]; // empty when none was chosen
     decltype(&ws::accept) accept;
     decltype(&ws::bind) bind;
     decltype(&ws::closesocket) closesocket;
@@ -53,13 +53,13 @@ struct WinsockEntryTable {
     decltype(&ws::WSAGetLastError) WSAGetLastError;
     decltype(&ws::__WSAFDIsSet) __WSAFDIsSet;
     // Filled by nothing; SendFile goes through it.
-    BOOL (*TransmitFile)(ws::SOCKET socket, std::intptr_t file, DWORD bytesToWrite, DWORD bytesPerSend,
-                         void* overlapped, TRANSMIT_FILE_BUFFERS* buffers, DWORD flags);
+    BOOL (*TransmitFile)
+    (ws::SOCKET socket, std::intptr_t file, DWORD bytesToWrite, DWORD bytesPerSend, void* overlapped,
+     TRANSMIT_FILE_BUFFERS* buffers, DWORD flags);
 };
 
 // Calls visit(name, entry, fallback) for every entry, in table order.
-template <class Visit>
-void ForEachWinsockEntry(WinsockEntryTable& t, Visit&& visit) {
+template <class Visit> void ForEachWinsockEntry(WinsockEntryTable& t, Visit&& visit) {
     visit("accept", t.accept, StubMinusOne<decltype(t.accept)>);
     visit("bind", t.bind, StubMinusOne<decltype(t.bind)>);
     visit("closesocket", t.closesocket, StubMinusOne<decltype(t.closesocket)>);
@@ -112,5 +112,5 @@ void StartWinsock();
 bool TryStartWinsock(std::string& reason);
 void StopWinsock();
 
-extern WinsockEntryTable* g_pWinsockTable;  // none while unbound
+extern WinsockEntryTable* g_pWinsockTable; // none while unbound
 extern LONG g_nWinsockUsers;               // live socket-base objects

@@ -4,11 +4,9 @@
 // kind is named after the answer.
 #include "platform/core/LastError.h"
 
-template <class F>
-struct WinsockStubs;
+template <class F> struct WinsockStubs;
 
-template <class R, class... A>
-struct WinsockStubs<R (*)(A...)> {
+template <class R, class... A> struct WinsockStubs<R (*)(A...)> {
     static R MinusOne(A...) {
         SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return static_cast<R>(-1);

@@ -108,11 +108,13 @@ void DriveEdits(const std::string& file, const std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CString text = AddressTextFromBytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    if (text.GetLength() > kAddressFileLimit) std::abort();
+    if (text.GetLength() > kAddressFileLimit)
+        std::abort();
     EntryStrings entries = ParseAddressEntries(text);
     for (const CString& entry : entries) {
         CString address = AddressFromEntry(entry);
-        if (address.GetLength() > entry.GetLength()) std::abort();
+        if (address.GetLength() > entry.GetLength())
+            std::abort();
     }
     AddressFromEntry(text);
     if (size >= 2)

@@ -4,11 +4,11 @@
 // beyond what the answer holds.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,13 +17,14 @@
 
 namespace {
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 // What the lookup answers, kept alive for as long as the socket base reads it.
 struct Answer {
     bool found = false;
-    std::vector<std::string> texts;  // the official name, then the aliases
+    std::vector<std::string> texts; // the official name, then the aliases
     std::vector<char*> aliases;
     std::vector<std::vector<char>> addresses;
     std::vector<char*> addressList;
@@ -33,9 +34,15 @@ struct Answer {
 ws::hostent* Answered() {
     return g_answer.found ? &g_answer.host : nullptr;
 }
-ws::hostent* ByName(const char*) { return Answered(); }
-ws::hostent* ByAddress(const char*, int, int) { return Answered(); }
-int LastLookupError() { return 11001; }  // host not found
+ws::hostent* ByName(const char*) {
+    return Answered();
+}
+ws::hostent* ByAddress(const char*, int, int) {
+    return Answered();
+}
+int LastLookupError() {
+    return 11001;
+} // host not found
 
 // The socket library in the process, its lookups answering from g_answer.
 void InstallLookups() {
@@ -47,7 +54,7 @@ void InstallLookups() {
     table.gethostbyaddr = &ByAddress;
     table.WSAGetLastError = &LastLookupError;
     g_pWinsockTable = &table;
-    g_nWinsockUsers = 1;  // bound and started: no socket base starts or stops it
+    g_nWinsockUsers = 1; // bound and started: no socket base starts or stops it
 }
 
 class Socket : public CWinsockFile {
@@ -56,13 +63,16 @@ public:
     BOOL Prepare() override { return TRUE; }
     std::vector<std::string> Aliases() const {
         std::vector<std::string> out;
-        for (POSITION p = m_listAliases.GetHeadPosition(); p;) out.push_back(m_listAliases.GetNext(p).str());
+        for (POSITION p = m_listAliases.GetHeadPosition(); p;)
+            out.push_back(m_listAliases.GetNext(p).str());
         return out;
     }
 };
 
-std::string CText(const std::string& s) { return s.c_str(); }  // as far as a C string reaches
-}  // namespace
+std::string CText(const std::string& s) {
+    return s.c_str();
+} // as far as a C string reaches
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool installed = (InstallLookups(), true);
@@ -75,15 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hasName = in.ConsumeBool(), hasAliases = in.ConsumeBool(), hasAddresses = in.ConsumeBool();
     const short length = in.ConsumeIntegralInRange<short>(-1, 16);
     a.texts.push_back(in.ConsumeRandomLengthString(300));
-    for (int n = in.ConsumeIntegralInRange(0, 12); n > 0; --n) a.texts.push_back(in.ConsumeRandomLengthString(100));
+    for (int n = in.ConsumeIntegralInRange(0, 12); n > 0; --n)
+        a.texts.push_back(in.ConsumeRandomLengthString(100));
     for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) {
         std::vector<char> address = in.ConsumeBytes<char>(static_cast<size_t>(std::max<short>(length, 0)));
-        address.resize(static_cast<size_t>(std::max<short>(length, 0)));  // exactly h_length bytes each
+        address.resize(static_cast<size_t>(std::max<short>(length, 0))); // exactly h_length bytes each
         a.addresses.push_back(std::move(address));
     }
-    for (size_t i = 1; i < a.texts.size(); ++i) a.aliases.push_back(a.texts[i].data());
+    for (size_t i = 1; i < a.texts.size(); ++i)
+        a.aliases.push_back(a.texts[i].data());
     a.aliases.push_back(nullptr);
-    for (auto& address : a.addresses) a.addressList.push_back(address.data());
+    for (auto& address : a.addresses)
+        a.addressList.push_back(address.data());
     a.addressList.push_back(nullptr);
     a.host = {hasName ? a.texts[0].data() : nullptr, hasAliases ? a.aliases.data() : nullptr,
               static_cast<short>(ws::AF_INET), length, hasAddresses ? a.addressList.data() : nullptr};
@@ -113,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(hostName == (hasName ? CText(a.texts[0]).c_str() : ""));
     std::vector<std::string> expectedAliases;
     if (hasAliases)
-        for (size_t i = 1; i < a.texts.size(); ++i) expectedAliases.push_back(CText(a.texts[i]));
+        for (size_t i = 1; i < a.texts.size(); ++i)
+            expectedAliases.push_back(CText(a.texts[i]));
     Check(aliases == expectedAliases);
     return 0;
 }

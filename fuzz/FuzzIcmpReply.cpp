@@ -11,13 +11,15 @@
 
 namespace {
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Header: kind, data room, the request's identifier and sequence; the rest is the message.
-    if (size < 6) return 0;
+    if (size < 6)
+        return 0;
     icmp::EchoSocket socket;
     socket.kind = data[0] & 1 ? icmp::SocketKind::Raw : icmp::SocketKind::Datagram;
     const std::size_t room = data[1] % 80;
@@ -27,12 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<BYTE> message(data + 6, data + size);
     std::vector<BYTE> out(room);
     icmp::EchoAnswer answer;
-    const bool ours = socket.kind == icmp::SocketKind::Raw
-                          ? icmp::ParseRawReply(socket, message.data(), message.size(), answer, out.data(), room)
-                          : icmp::ParseDatagramReply(socket, message.data(), message.size(), answer, out.data(), room);
-    if (!ours) return 0;
+    const bool ours =
+        socket.kind == icmp::SocketKind::Raw
+            ? icmp::ParseRawReply(socket, message.data(), message.size(), answer, out.data(), room)
+            : icmp::ParseDatagramReply(socket, message.data(), message.size(), answer, out.data(), room);
+    if (!ours)
+        return 0;
     Check(answer.dataSize <= room && answer.dataSize <= message.size());
-    Check(answer.status == IP_SUCCESS || (answer.status >= IP_DEST_NET_UNREACHABLE && answer.status <= IP_GENERAL_FAILURE));
+    Check(answer.status == IP_SUCCESS ||
+          (answer.status >= IP_DEST_NET_UNREACHABLE && answer.status <= IP_GENERAL_FAILURE));
     Check(answer.status != IP_SUCCESS || answer.dataSize == 0 || message.size() >= 8);
     return 0;
 }

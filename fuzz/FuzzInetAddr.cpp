@@ -11,13 +11,15 @@
 std::uint32_t SystemInetAddr(const char* text);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);  // ends at its first zero byte
+    const std::string text(reinterpret_cast<const char*>(data), size); // ends at its first zero byte
     const ws::u_long address = ws::inet_addr(text.c_str());
-    if (address != SystemInetAddr(text.c_str())) std::abort();
+    if (address != SystemInetAddr(text.c_str()))
+        std::abort();
     if (address != ws::INADDR_NONE) {
         ws::in_addr in{};
         in.s_addr = address;
-        if (ws::inet_addr(ws::inet_ntoa(in)) != address) std::abort();
+        if (ws::inet_addr(ws::inet_ntoa(in)) != address)
+            std::abort();
     }
     return 0;
 }

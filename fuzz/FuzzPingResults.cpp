@@ -11,14 +11,15 @@
 
 namespace {
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 bool Same(const CPingResults& a, const CPingResults& b) {
     return a.m_strReplyAddress == b.m_strReplyAddress && a.m_dwRoundTripTime == b.m_dwRoundTripTime &&
            a.m_byTimeToLive == b.m_byTimeToLive;
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CMemoryTestFile file(std::vector<BYTE>(data, data + size));

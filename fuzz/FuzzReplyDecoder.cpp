@@ -11,11 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int last = -1;
     DecodeReplyFields(reply, [&](ReplyField field, const CString& text) {
         // At most one call per field, in reply order, each field's text within the window.
-        if (static_cast<int>(field) <= last || text.GetLength() >= kReplyWindow) std::abort();
+        if (static_cast<int>(field) <= last || text.GetLength() >= kReplyWindow)
+            std::abort();
         last = static_cast<int>(field);
         ++calls;
     });
-    if (calls > 6) std::abort();
+    if (calls > 6)
+        std::abort();
     TimeLeftText(reply);
     return 0;
 }

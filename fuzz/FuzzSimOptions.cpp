@@ -13,7 +13,8 @@
 
 namespace {
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 std::string Escaped(const std::string& bytes) {
@@ -25,14 +26,15 @@ std::string Escaped(const std::string& bytes) {
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> args;
     for (size_t start = 0; start <= input.size() && args.size() < 64;) {
         size_t end = input.find('\0', start);
-        if (end == std::string::npos) end = input.size();
+        if (end == std::string::npos)
+            end = input.size();
         args.push_back(input.substr(start, end - start));
         start = end + 1;
     }

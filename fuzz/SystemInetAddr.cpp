@@ -4,4 +4,6 @@
 
 #include <cstdint>
 
-std::uint32_t SystemInetAddr(const char* text) { return ::inet_addr(text); }
+std::uint32_t SystemInetAddr(const char* text) {
+    return ::inet_addr(text);
+}

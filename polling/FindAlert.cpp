@@ -5,7 +5,8 @@
 
 void AlertServerFound(CWnd& window, const CString& address, const CString& host) {
     WindowHost* live = window.GetHost();
-    if (!live) return;
+    if (!live)
+        return;
     const std::string body = host.IsEmpty() ? address.str() : host.str() + " at " + address.str();
     live->AlertIfInactive(kFindAlertSummary, body);
 }

@@ -10,6 +10,7 @@
 inline std::vector<int> PolledEntries(const std::function<bool(int)>& holds) {
     std::vector<int> accepted;
     for (int n = 0; n < kEntryKeyCount; ++n)
-        if (holds(n)) accepted.push_back(n);
+        if (holds(n))
+            accepted.push_back(n);
     return accepted;
 }

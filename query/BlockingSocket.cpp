@@ -13,23 +13,29 @@ struct ReadinessWait {
         ws::FdSet(s, set);
     }
 };
-}  // namespace
+} // namespace
 
-CBlockingSocket::~CBlockingSocket() { Abort(); }
+CBlockingSocket::~CBlockingSocket() {
+    Abort();
+}
 
 void CBlockingSocket::Create(int type) {
     m_hSock = ws::socket(ws::AF_INET, type, 0);
-    if (m_hSock == ws::INVALID_SOCKET) throw CBlockingSocketException("Create");
+    if (m_hSock == ws::INVALID_SOCKET)
+        throw CBlockingSocketException("Create");
 }
 
 void CBlockingSocket::Close() {
-    if (m_hSock == 0) return;
-    if (ws::closesocket(m_hSock) == ws::SOCKET_ERROR) throw CBlockingSocketException("Close");
+    if (m_hSock == 0)
+        return;
+    if (ws::closesocket(m_hSock) == ws::SOCKET_ERROR)
+        throw CBlockingSocketException("Close");
     m_hSock = 0;
 }
 
 void CBlockingSocket::Abort() {
-    if (m_hSock == 0 || m_hSock == ws::INVALID_SOCKET) return;
+    if (m_hSock == 0 || m_hSock == ws::INVALID_SOCKET)
+        return;
     // The layer's last error may already name the failure being reported; keep it.
     int pending = ws::WSAGetLastError();
     ws::closesocket(m_hSock);
@@ -37,24 +43,29 @@ void CBlockingSocket::Abort() {
     m_hSock = 0;
 }
 
-int CBlockingSocket::SendDatagram(const char* data, int length, const ws::sockaddr_in& destination, int seconds) {
+int CBlockingSocket::SendDatagram(const char* data, int length, const ws::sockaddr_in& destination,
+                                  int seconds) {
     ReadinessWait wait(m_hSock, seconds);
-    if (ws::select(0, nullptr, &wait.set, nullptr, &wait.timeout) == 0) throw CBlockingSocketException("Send timeout");
+    if (ws::select(0, nullptr, &wait.set, nullptr, &wait.timeout) == 0)
+        throw CBlockingSocketException("Send timeout");
     int sent = ws::sendto(m_hSock, data, length, 0, reinterpret_cast<const ws::sockaddr*>(&destination),
                           sizeof destination);
-    if (sent == ws::SOCKET_ERROR) throw CBlockingSocketException("SendDatagram");
+    if (sent == ws::SOCKET_ERROR)
+        throw CBlockingSocketException("SendDatagram");
     return sent;
 }
 
 int CBlockingSocket::ReceiveDatagram(char* buffer, int capacity, ws::sockaddr_in* sender, int seconds) {
     ReadinessWait wait(m_hSock, seconds);
-    if (ws::select(0, &wait.set, nullptr, nullptr, &wait.timeout) == 0) return 0;
+    if (ws::select(0, &wait.set, nullptr, nullptr, &wait.timeout) == 0)
+        return 0;
     int length = sizeof(ws::sockaddr_in);
     int received = ws::recvfrom(m_hSock, buffer, capacity, 0, reinterpret_cast<ws::sockaddr*>(sender),
                                 sender ? &length : nullptr);
     if (received == ws::SOCKET_ERROR) {
         // The host answered that nothing listens on the port: no game server there.
-        if (ws::WSAGetLastError() == ws::WSAECONNRESET) return 0;
+        if (ws::WSAGetLastError() == ws::WSAECONNRESET)
+            return 0;
         throw CBlockingSocketException("ReceiveDatagram");
     }
     return received;

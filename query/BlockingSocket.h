@@ -32,5 +32,5 @@ public:
     // true when there is.
     bool WaitReadable(UINT ms);
 
-    ws::SOCKET m_hSock = 0;  // 0: no socket open
+    ws::SOCKET m_hSock = 0; // 0: no socket open
 };

@@ -5,19 +5,26 @@
 namespace {
 CString& Member(const CResultFields& f, ReplyField field) {
     switch (field) {
-    case ReplyField::Host: return f.host;
-    case ReplyField::Track: return f.track;
-    case ReplyField::Players: return f.players;
-    case ReplyField::RaceType: return f.raceType;
-    case ReplyField::Session: return f.session;
-    case ReplyField::TimeLeft: return f.timeLeft;
+    case ReplyField::Host:
+        return f.host;
+    case ReplyField::Track:
+        return f.track;
+    case ReplyField::Players:
+        return f.players;
+    case ReplyField::RaceType:
+        return f.raceType;
+    case ReplyField::Session:
+        return f.session;
+    case ReplyField::TimeLeft:
+        return f.timeLeft;
     }
     return f.timeLeft;
 }
-}  // namespace
+} // namespace
 
 void ClearResultFields(const CResultFields& f) {
-    for (CString* s : {&f.host, &f.timeLeft, &f.players, &f.track, &f.session, &f.raceType, &f.pingTime}) s->Empty();
+    for (CString* s : {&f.host, &f.timeLeft, &f.players, &f.track, &f.session, &f.raceType, &f.pingTime})
+        s->Empty();
     f.window.UpdateData(FALSE);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/windowing/CWnd.h"
 
 struct CResultFields {
-    CWnd& window;  // its data exchange binds the strings below to their controls
+    CWnd& window; // its data exchange binds the strings below to their controls
     CString& host;
     CString& track;
     CString& players;

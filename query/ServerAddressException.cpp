@@ -16,8 +16,10 @@ CString CServerAddressException::Headline() const {
 }
 
 BOOL CServerAddressException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext) *helpContext = 0;
-    if (!buffer || maxChars == 0) return FALSE;
+    if (helpContext)
+        *helpContext = 0;
+    if (!buffer || maxChars == 0)
+        return FALSE;
     const std::string text = Headline().str() + "\n" + m_strReason;
     const size_t n = std::min<size_t>(text.size(), maxChars - 1);
     std::memcpy(buffer, text.data(), n);

@@ -21,9 +21,12 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
         };
     }
     switch (ResolveServerAddress(address.str(), lookupBound, server, reason, lookupWait)) {
-    case AddressResolution::Resolved: break;
-    case AddressResolution::NotAnAddress: throw CServerAddressException(address, std::move(reason));
-    case AddressResolution::Abandoned: return kNoReplyText;  // the caller gave up: nothing was sent
+    case AddressResolution::Resolved:
+        break;
+    case AddressResolution::NotAnAddress:
+        throw CServerAddressException(address, std::move(reason));
+    case AddressResolution::Abandoned:
+        return kNoReplyText; // the caller gave up: nothing was sent
     }
     ws::sockaddr_in destination{};
     destination.sin_family = ws::AF_INET;

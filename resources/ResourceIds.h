@@ -3,7 +3,7 @@
 
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_SERVERFINDER_DIALOG = 102;
-constexpr int IDR_MAINFRAME = 128;  // the program's icon
+constexpr int IDR_MAINFRAME = 128; // the program's icon
 constexpr int IDR_MENU = 129;
 constexpr int IDD_SETTINGS = 130;
 constexpr int IDD_SERVER_FOUND = 131;

@@ -5,23 +5,28 @@ namespace {
 // The characters of text at positions from … from + count - 1; positions outside hold nothing.
 CString Window(const CString& text, int from, int count) {
     int first = from < 0 ? 0 : from;
-    int last = from + count;  // one past
-    if (last > text.GetLength()) last = text.GetLength();
+    int last = from + count; // one past
+    if (last > text.GetLength())
+        last = text.GetLength();
     return last > first ? text.Mid(first, last - first) : CString();
 }
-}  // namespace
+} // namespace
 
 CString AddressTextFromBytes(const char* bytes, int count) {
-    if (!bytes || count <= 0) return {};
-    if (count > kAddressFileLimit) count = kAddressFileLimit;
+    if (!bytes || count <= 0)
+        return {};
+    if (count > kAddressFileLimit)
+        count = kAddressFileLimit;
     int length = 0;
-    while (length < count && bytes[length] != '\0') ++length;
+    while (length < count && bytes[length] != '\0')
+        ++length;
     return CString(bytes, length);
 }
 
 CString DescriptionText(const CString& window) {
     int end = 0;
-    while (end < window.GetLength() && window[end] != '\r' && window[end] != '\n') ++end;
+    while (end < window.GetLength() && window[end] != '\r' && window[end] != '\n')
+        ++end;
     CString text = window.Left(end);
     text.TrimRight();
     return text;
@@ -36,7 +41,8 @@ CString EntryKey(int n) {
 int LineOfPosition(const std::string& text, int position) {
     int line = 1;
     for (int i = 0; i < position && i < static_cast<int>(text.size()); ++i)
-        if (text[static_cast<size_t>(i)] == '\n') ++line;
+        if (text[static_cast<size_t>(i)] == '\n')
+            ++line;
     return line;
 }
 
@@ -78,9 +84,11 @@ AddressTextExplanation ExplainAddressText(const CString& text, const std::string
 
 EntryStrings ParseAddressEntries(const CString& text) {
     EntryStrings entries;
-    if (text.IsEmpty()) return entries;
+    if (text.IsEmpty())
+        return entries;
     const AddressTextExplanation explained = ExplainAddressText(text);
-    for (int n = 0; n < kEntryKeyCount; ++n) entries[static_cast<size_t>(n)] = explained.entries[static_cast<size_t>(n)].entry;
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        entries[static_cast<size_t>(n)] = explained.entries[static_cast<size_t>(n)].entry;
     return entries;
 }
 

@@ -11,8 +11,8 @@ constexpr int kAddressFileLimit = 4096;
 constexpr int kEntryKeyCount = 20;
 constexpr int kAddressWindow = 17;
 constexpr int kDescriptionWindow = 20;
-constexpr int kShortGap = 36;  // characters between the two windows without "index"
-constexpr int kLongGap = 109;  // and with it
+constexpr int kShortGap = 36; // characters between the two windows without "index"
+constexpr int kLongGap = 109; // and with it
 
 using EntryStrings = std::array<CString, kEntryKeyCount>;
 
@@ -21,27 +21,27 @@ CString AddressTextFromBytes(const char* bytes, int count);
 
 // What the reader makes of one key, and why it gives no entry when it does not.
 enum class EntryVerdict {
-    Listed,           // the window lists it
-    KeyNotFound,      // the key's text is nowhere in the file
-    KeyBeyondText,    // the key lies in the file but beyond the text (4096 bytes, or a zero byte)
-    AddressNotDigit,  // the trimmed address window does not start with a digit
+    Listed,          // the window lists it
+    KeyNotFound,     // the key's text is nowhere in the file
+    KeyBeyondText,   // the key lies in the file but beyond the text (4096 bytes, or a zero byte)
+    AddressNotDigit, // the trimmed address window does not start with a digit
 };
 
 struct EntryExplanation {
     int number = 0;
-    int keyPosition = -1;      // position in the text; -1 when not found there
-    int filePosition = -1;     // for KeyBeyondText: where the key lies in the whole file
-    bool insideLongerKey = false;  // "entry1" found as the start of "entry10" ... "entry19"
-    int addressStart = 0;      // first position of the address window
-    int descriptionStart = 0;  // first position of the description window
-    CString addressWindow;     // the windows' characters as they stand, fewer past the text's end
+    int keyPosition = -1;         // position in the text; -1 when not found there
+    int filePosition = -1;        // for KeyBeyondText: where the key lies in the whole file
+    bool insideLongerKey = false; // "entry1" found as the start of "entry10" ... "entry19"
+    int addressStart = 0;         // first position of the address window
+    int descriptionStart = 0;     // first position of the description window
+    CString addressWindow;        // the windows' characters as they stand, fewer past the text's end
     CString descriptionWindow;
-    CString entry;  // the entry string; empty unless Listed
+    CString entry; // the entry string; empty unless Listed
     EntryVerdict verdict = EntryVerdict::KeyNotFound;
 };
 
 struct AddressTextExplanation {
-    int indexPosition = -1;  // where "index" puts the long layout in force; -1: short layout
+    int indexPosition = -1; // where "index" puts the long layout in force; -1: short layout
     std::array<EntryExplanation, kEntryKeyCount> entries;
 };
 

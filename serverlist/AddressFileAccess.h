@@ -9,7 +9,8 @@
 // The file given, else the first of the places the window looks in that opens; without one that
 // opens, nothing (forWriting: the last place, the configuration folder's, where a new file is made).
 std::optional<std::string> ChooseAddressFile(const std::optional<std::string>& given, bool forWriting);
-// The places looked in, for messages, each escaped: "/home/u/address.ini, /home/u/.config/pitlark/address.ini".
+// The places looked in, for messages, each escaped: "/home/u/address.ini,
+// /home/u/.config/pitlark/address.ini".
 std::string AddressFilePlaces();
 
 // The whole file; false with one line naming the file (escaped) and what failed. missing tells a file that

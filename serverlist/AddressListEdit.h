@@ -9,11 +9,11 @@ struct ListEdit {
     enum class Kind { Add, Remove };
     Kind kind = Kind::Add;
     bool done = false;
-    int entry = -1;       // the entry added or removed
-    int line = 0;         // its line, 1-based: in the new file (add) or the old one (remove)
-    std::string path;     // the file edited
-    bool created = false; // add: the file, and the folders it needed, are new
-    std::string reason;   // when not done: one line naming what is wrong, inputs escaped
+    int entry = -1;                // the entry added or removed
+    int line = 0;                  // its line, 1-based: in the new file (add) or the old one (remove)
+    std::string path;              // the file edited
+    bool created = false;          // add: the file, and the folders it needed, are new
+    std::string reason;            // when not done: one line naming what is wrong, inputs escaped
     bool changedSinceRead = false; // a remove refused because the entry no longer holds what was seen
 };
 

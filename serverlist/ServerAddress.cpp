@@ -39,7 +39,8 @@ std::optional<Resolution> LookUpWhileWaiting(const std::string& host, std::chron
     }).detach();
     auto done = [&](unsigned ms) {
         std::unique_lock<std::mutex> guard(state->lock);
-        return state->ended.wait_for(guard, std::chrono::milliseconds(ms), [&] { return state->result.has_value(); });
+        return state->ended.wait_for(guard, std::chrono::milliseconds(ms),
+                                     [&] { return state->result.has_value(); });
     };
     wait(done);
     std::lock_guard<std::mutex> guard(state->lock);
@@ -51,7 +52,8 @@ bool ParseServerAddress(const std::string& text, AddressText& out, std::string& 
     if (!ParseAddressText(text, out, reason))
         return false;
     if (out.kind == AddressText::Kind::Ipv6)
-        return reason = QuotedText(out.host) + " is an IPv6 address; the window queries IPv4 servers only", false;
+        return reason = QuotedText(out.host) + " is an IPv6 address; the window queries IPv4 servers only",
+               false;
     if (out.kind == AddressText::Kind::Ipv4) {
         const std::string refused = RefusedKind(out.endpoint);
         if (!refused.empty())
@@ -80,7 +82,8 @@ AddressResolution ResolveServerAddress(const std::string& text, std::chrono::mil
     out.port = parsed.port;
     const std::string refused = RefusedKind(out);
     if (!refused.empty())
-        return reason = parsed.host + " resolves to " + IpText(out) + ", " + refused, AddressResolution::NotAnAddress;
+        return reason = parsed.host + " resolves to " + IpText(out) + ", " + refused,
+               AddressResolution::NotAnAddress;
     return AddressResolution::Resolved;
 }
 

@@ -24,7 +24,6 @@ constexpr int kReadsPerTurn = 1024;
 // Echoes the socket's buffer is sized for: a LAN meeting's servers, answering at once.
 constexpr int kEchoesInFlight = 1024;
 
-
 std::uint64_t SenderKey(const Endpoint& e) {
     std::uint32_t addr = 0;
     std::memcpy(&addr, e.bytes.data(), 4);

@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "query/StatusDatagram.h"
-#include "sweep/SweepReply.h"
 #include "sweep/Poller.h"
 #include "sweep/SweepEchoSocket.h"
+#include "sweep/SweepReply.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -24,28 +24,29 @@ struct SimOptions {
     std::string raceType = "5";
     std::string session = "y";
     std::string timeLeftSeconds = "600";
-    std::optional<std::string> raw;  // the whole reply, bytes as given
+    std::optional<std::string> raw; // the whole reply, bytes as given
     Shape shape = Shape::Fields;
     int oversizedBytes = 1500;
     int delayMs = 0;
     bool silent = false;
-    int every = 1;  // answer only every Nth query
-    std::string from;  // answer from this address instead of the listening one
-    std::string range;  // "127.1.0.0/20": answer on every address of it (CRangeServer)
-    bool bindAny = false;  // every address of the namespace, which must have no default route
+    int every = 1;        // answer only every Nth query
+    std::string from;     // answer from this address instead of the listening one
+    std::string range;    // "127.1.0.0/20": answer on every address of it (CRangeServer)
+    bool bindAny = false; // every address of the namespace, which must have no default route
 };
 
 struct SimQuery {
     int number;
-    std::string sender;   // a.b.c.d:port
-    std::string payload;  // the bytes received
-    std::string outcome;  // what the server did about it
+    std::string sender;  // a.b.c.d:port
+    std::string payload; // the bytes received
+    std::string outcome; // what the server did about it
 };
 
 // The reply the options describe.
 std::string BuildSimReply(const SimOptions& options);
 // "127.1.0.0/20": the first address (host order) and how many; false with a reason.
-bool ParseLoopbackRange(const std::string& text, std::uint32_t& first, std::uint32_t& count, std::string& error);
+bool ParseLoopbackRange(const std::string& text, std::uint32_t& first, std::uint32_t& count,
+                        std::string& error);
 // The reply for one address: every "{address}" in the template replaced by it.
 std::string ReplyForAddress(const std::string& reply, const std::string& address);
 // Command-line form: see the usage text. False with a reason for anything it does not understand.

@@ -36,10 +36,11 @@ int main(int argc, char** argv) {
                         options.range.c_str(), options.port);
             std::fflush(stdout);
             size_t seen = 0;
-            server.Serve([] { return StopSignalReceived(); }, [&seen](const SimQuery& q) {
-                ++seen;
-                std::printf("%s\n", DescribeQuery(q).c_str());
-            });
+            server.Serve([] { return StopSignalReceived(); },
+                         [&seen](const SimQuery& q) {
+                             ++seen;
+                             std::printf("%s\n", DescribeQuery(q).c_str());
+                         });
             std::printf("game-server-sim: stopped after %zu queries\n", seen);
         }
     } else {
@@ -49,15 +50,17 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             if (options.bindAny)
-                std::printf("game-server-sim: listening on every address of this network namespace, port %d\n",
-                            options.port);
+                std::printf(
+                    "game-server-sim: listening on every address of this network namespace, port %d\n",
+                    options.port);
             else
                 std::printf("game-server-sim: listening on %s:%d\n", options.address.c_str(), options.port);
             std::fflush(stdout);
-            server.Serve([] { return StopSignalReceived(); }, [](const SimQuery& q) {
-                std::printf("%s\n", DescribeQuery(q).c_str());
-                std::fflush(stdout);
-            });
+            server.Serve([] { return StopSignalReceived(); },
+                         [](const SimQuery& q) {
+                             std::printf("%s\n", DescribeQuery(q).c_str());
+                             std::fflush(stdout);
+                         });
             std::printf("game-server-sim: stopped after %zu queries\n", server.Queries().size());
         }
     }

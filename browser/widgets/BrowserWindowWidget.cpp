@@ -336,7 +336,8 @@ void BrowserWindowWidget::AddDialogValues(std::string& address, std::string& des
     const QModelIndex current = m_pTable->currentIndex();
     if (!current.isValid())
         return;
-    const BrowserRow& row = m_browser.Table().Rows()[static_cast<size_t>(m_pProxy->mapToSource(current).row())];
+    const BrowserRow& row =
+        m_browser.Table().Rows()[static_cast<size_t>(m_pProxy->mapToSource(current).row())];
     if (!row.lan)
         return;
     address = IpText(row.endpoint);

@@ -18,14 +18,16 @@
 namespace {
 const IconResource* MainIcon() {
     for (const IconResource& icon : PitlarkResources().icons)
-        if (icon.id == IDR_MAINFRAME) return &icon;
+        if (icon.id == IDR_MAINFRAME)
+            return &icon;
     return nullptr;
 }
 
 const IconImage* Largest(const IconResource& icon) {
     const IconImage* best = nullptr;
     for (const IconImage& image : icon.images)
-        if (!best || image.size > best->size) best = &image;
+        if (!best || image.size > best->size)
+            best = &image;
     return best;
 }
 
@@ -37,18 +39,21 @@ std::string Hex(DWORD rgb) {
 
 std::string Svg(const IconResource& icon, const IconImage& image) {
     const std::string size = std::to_string(image.size);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 " +
-                      size + " " + size + "\" shape-rendering=\"crispEdges\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 " +
+        size + " " + size + "\" shape-rendering=\"crispEdges\">\n";
     for (size_t y = 0; y < image.rows.size(); ++y) {
         const std::string& row = image.rows[y];
         for (size_t x = 0; x < row.size();) {
             size_t end = x;
-            while (end < row.size() && row[end] == row[x]) ++end;
+            while (end < row.size() && row[end] == row[x])
+                ++end;
             for (const IconPalette& entry : icon.palette)
                 if (entry.key == row[x] && entry.key != '.')
-                    svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-                           std::to_string(end - x) + "\" height=\"1\" fill=\"" + Hex(entry.rgb) + "\"/>\n";
+                    svg += "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                           "\" width=\"" + std::to_string(end - x) + "\" height=\"1\" fill=\"" +
+                           Hex(entry.rgb) + "\"/>\n";
             x = end;
         }
     }
@@ -57,14 +62,18 @@ std::string Svg(const IconResource& icon, const IconImage& image) {
 
 QImage Png(const IconResource& icon, int size) {
     for (const IconImage& image : icon.images)
-        if (image.size == size) return PixmapFromIconImage(icon, image).toImage();
+        if (image.size == size)
+            return PixmapFromIconImage(icon, image).toImage();
     const IconImage& largest = *Largest(icon);
     const int factor = (size + largest.size - 1) / largest.size;
     QImage whole = PixmapFromIconImage(icon, largest).toImage();
-    whole = whole.scaled(largest.size * factor, largest.size * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return whole.size().width() == size ? whole : whole.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    whole = whole.scaled(largest.size * factor, largest.size * factor, Qt::IgnoreAspectRatio,
+                         Qt::FastTransformation);
+    return whole.size().width() == size
+               ? whole
+               : whole.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // The window's own pixel conversion needs a GUI application; the build has no display.
@@ -84,7 +93,8 @@ int main(int argc, char** argv) {
     }
     if (kind == "png" && argc == 4) {
         const int size = std::atoi(argv[2]);
-        if (size < 1 || size > 1024) return 2;
+        if (size < 1 || size > 1024)
+            return 2;
         return Png(*icon, size).save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
     }
     std::fprintf(stderr, "usage: pitlark-render-icon svg <file> | png <size> <file>\n");

@@ -5,52 +5,86 @@
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext) *helpContext = 0;
-    if (!buffer || maxChars == 0) return FALSE;
-    static const char* const kCauses[] = {"no error", "a generic error", "a write to an archive opened for loading",
-                                          "an attempt to read past the end", "a read from an archive opened for storing",
-                                          "an invalid index", "an unexpected object", "an unexpected schema"};
+    if (helpContext)
+        *helpContext = 0;
+    if (!buffer || maxChars == 0)
+        return FALSE;
+    static const char* const kCauses[] = {"no error",
+                                          "a generic error",
+                                          "a write to an archive opened for loading",
+                                          "an attempt to read past the end",
+                                          "a read from an archive opened for storing",
+                                          "an invalid index",
+                                          "an unexpected object",
+                                          "an unexpected schema"};
     const char* cause = m_cause >= 0 && m_cause <= badSchema ? kCauses[m_cause] : kCauses[genericException];
     std::snprintf(buffer, maxChars, "An archive error occurred on %s: %s.", m_strFileName.c_str(), cause);
     return TRUE;
 }
 
 void CArchive::Write(const void* buffer, UINT count) {
-    if (IsLoading()) throw CArchiveException(CArchiveException::readOnly, m_pFile->GetFilePath());
+    if (IsLoading())
+        throw CArchiveException(CArchiveException::readOnly, m_pFile->GetFilePath());
     m_pFile->Write(buffer, count);
 }
 
 void CArchive::Read(void* buffer, UINT count) {
-    if (IsStoring()) throw CArchiveException(CArchiveException::writeOnly, m_pFile->GetFilePath());
-    if (m_pFile->Read(buffer, count) != count) throw CArchiveException(CArchiveException::endOfFile, m_pFile->GetFilePath());
+    if (IsStoring())
+        throw CArchiveException(CArchiveException::writeOnly, m_pFile->GetFilePath());
+    if (m_pFile->Read(buffer, count) != count)
+        throw CArchiveException(CArchiveException::endOfFile, m_pFile->GetFilePath());
 }
 
 namespace {
-template <typename T>
-void PutLittleEndian(CArchive& ar, T value) {
+template <typename T> void PutLittleEndian(CArchive& ar, T value) {
     BYTE bytes[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<BYTE>(static_cast<std::uint64_t>(value) >> (8 * i));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<BYTE>(static_cast<std::uint64_t>(value) >> (8 * i));
     ar.Write(bytes, sizeof bytes);
 }
 
-template <typename T>
-T GetLittleEndian(CArchive& ar) {
+template <typename T> T GetLittleEndian(CArchive& ar) {
     BYTE bytes[sizeof(T)];
     ar.Read(bytes, sizeof bytes);
     std::uint64_t value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
     return static_cast<T>(value);
 }
-}  // namespace
+} // namespace
 
-CArchive& CArchive::operator<<(BYTE value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(WORD value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(DWORD value) { PutLittleEndian(*this, value); return *this; }
-CArchive& CArchive::operator<<(LONG value) { PutLittleEndian(*this, static_cast<DWORD>(value)); return *this; }
-CArchive& CArchive::operator>>(BYTE& value) { value = GetLittleEndian<BYTE>(*this); return *this; }
-CArchive& CArchive::operator>>(WORD& value) { value = GetLittleEndian<WORD>(*this); return *this; }
-CArchive& CArchive::operator>>(DWORD& value) { value = GetLittleEndian<DWORD>(*this); return *this; }
-CArchive& CArchive::operator>>(LONG& value) { value = static_cast<LONG>(GetLittleEndian<DWORD>(*this)); return *this; }
+CArchive& CArchive::operator<<(BYTE value) {
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(WORD value) {
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(DWORD value) {
+    PutLittleEndian(*this, value);
+    return *this;
+}
+CArchive& CArchive::operator<<(LONG value) {
+    PutLittleEndian(*this, static_cast<DWORD>(value));
+    return *this;
+}
+CArchive& CArchive::operator>>(BYTE& value) {
+    value = GetLittleEndian<BYTE>(*this);
+    return *this;
+}
+CArchive& CArchive::operator>>(WORD& value) {
+    value = GetLittleEndian<WORD>(*this);
+    return *this;
+}
+CArchive& CArchive::operator>>(DWORD& value) {
+    value = GetLittleEndian<DWORD>(*this);
+    return *this;
+}
+CArchive& CArchive::operator>>(LONG& value) {
+    value = static_cast<LONG>(GetLittleEndian<DWORD>(*this));
+    return *this;
+}
 
 // Length prefix: one byte below 0xFF; else 0xFF and a WORD below 0xFFFE; else 0xFF, 0xFFFF and a
 // DWORD. 0xFFFE after 0xFF marks wide characters, which a single-byte string never holds.
@@ -74,10 +108,13 @@ CArchive& CArchive::operator>>(CString& value) {
     if (shortLength == 0xFF) {
         WORD wordLength = 0;
         *this >> wordLength;
-        if (wordLength == 0xFFFE) throw CArchiveException(CArchiveException::badSchema, m_pFile->GetFilePath());
+        if (wordLength == 0xFFFE)
+            throw CArchiveException(CArchiveException::badSchema, m_pFile->GetFilePath());
         length = wordLength;
-        if (wordLength == 0xFFFF) *this >> length;
-        if (length == 0xFFFFFFFF) throw CArchiveException(CArchiveException::badSchema, m_pFile->GetFilePath());
+        if (wordLength == 0xFFFF)
+            *this >> length;
+        if (length == 0xFFFFFFFF)
+            throw CArchiveException(CArchiveException::badSchema, m_pFile->GetFilePath());
     }
     std::string text;
     char chunk[4096];

@@ -9,7 +9,8 @@ class CArchiveException : public CException {
     DECLARE_DYNAMIC(CArchiveException)
 public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
-    explicit CArchiveException(int cause = none, CString fileName = {}) : m_cause(cause), m_strFileName(std::move(fileName)) {}
+    explicit CArchiveException(int cause = none, CString fileName = {})
+        : m_cause(cause), m_strFileName(std::move(fileName)) {}
     BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 
     int m_cause;

@@ -13,7 +13,10 @@ public:
     int GetSize() const { return static_cast<int>(m_bytes.size()); }
     void SetSize(int size) { m_bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0); }
     void RemoveAll() { m_bytes.clear(); }
-    int Add(BYTE b) { m_bytes.push_back(b); return GetSize() - 1; }
+    int Add(BYTE b) {
+        m_bytes.push_back(b);
+        return GetSize() - 1;
+    }
     BYTE GetAt(int i) const { return m_bytes.at(static_cast<std::size_t>(i)); }
     void SetAt(int i, BYTE b) { m_bytes.at(static_cast<std::size_t>(i)) = b; }
     const BYTE* GetData() const { return m_bytes.data(); }

@@ -5,8 +5,10 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 
 BOOL CException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext) *helpContext = 0;
-    if (buffer && maxChars > 0) buffer[0] = '\0';
+    if (helpContext)
+        *helpContext = 0;
+    if (buffer && maxChars > 0)
+        buffer[0] = '\0';
     return FALSE;
 }
 
@@ -15,4 +17,6 @@ CString CException::ErrorText() const {
     return GetErrorMessage(text, sizeof text) ? CString(text) : CString(kNoErrorMessageText);
 }
 
-int CException::ReportError(UINT type, UINT) const { return ShowErrorBox(ErrorText().c_str(), type); }
+int CException::ReportError(UINT type, UINT) const {
+    return ShowErrorBox(ErrorText().c_str(), type);
+}

@@ -8,7 +8,8 @@
 class CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
-    CFileException(int osError = 0, CString fileName = {}) : m_lOsError(osError), m_strFileName(std::move(fileName)) {}
+    CFileException(int osError = 0, CString fileName = {})
+        : m_lOsError(osError), m_strFileName(std::move(fileName)) {}
     BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 
     int m_lOsError;
@@ -57,7 +58,8 @@ public:
     // Forces the written bytes to the disk; throws CFileException when that fails.
     virtual void Flush();
     virtual void Close();
-    virtual UINT GetBufferPtr(UINT command, UINT count = 0, void** bufferStart = nullptr, void** bufferMax = nullptr);
+    virtual UINT GetBufferPtr(UINT command, UINT count = 0, void** bufferStart = nullptr,
+                              void** bufferMax = nullptr);
 
     Handle m_hFile = hFileNull;
 

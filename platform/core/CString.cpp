@@ -6,60 +6,76 @@
 #include "platform/core/CoreHooks.h"
 
 int CString::Find(char ch, int start) const {
-    if (start < 0) start = 0;
-    if (start >= GetLength()) return -1;
+    if (start < 0)
+        start = 0;
+    if (start >= GetLength())
+        return -1;
     auto pos = m_s.find(ch, static_cast<size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
 int CString::Find(const char* sub, int start) const {
-    if (!sub) return -1;
-    if (start < 0) start = 0;
-    if (start > GetLength()) return -1;
+    if (!sub)
+        return -1;
+    if (start < 0)
+        start = 0;
+    if (start > GetLength())
+        return -1;
     auto pos = m_s.find(sub, static_cast<size_t>(start));
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
 CString CString::Left(int count) const {
-    if (count <= 0) return {};
+    if (count <= 0)
+        return {};
     return CString(m_s.substr(0, static_cast<size_t>(count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
-    if (first < 0) first = 0;
-    if (first >= GetLength() || count <= 0) return {};
+    if (first < 0)
+        first = 0;
+    if (first >= GetLength() || count <= 0)
+        return {};
     return CString(m_s.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 CString CString::Right(int count) const {
-    if (count <= 0) return {};
-    if (count >= GetLength()) return *this;
+    if (count <= 0)
+        return {};
+    if (count >= GetLength())
+        return *this;
     return CString(m_s.substr(m_s.size() - static_cast<size_t>(count)));
 }
 
 CString& CString::TrimLeft() {
     size_t i = 0;
-    while (i < m_s.size() && IsTrimSpace(m_s[i])) ++i;
+    while (i < m_s.size() && IsTrimSpace(m_s[i]))
+        ++i;
     m_s.erase(0, i);
     return *this;
 }
 
 CString& CString::TrimRight() {
-    while (!m_s.empty() && IsTrimSpace(m_s.back())) m_s.pop_back();
+    while (!m_s.empty() && IsTrimSpace(m_s.back()))
+        m_s.pop_back();
     return *this;
 }
 
 CString& CString::MakeLower() {
     for (auto& c : m_s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return *this;
 }
 
 CString& CString::MakeUpper() {
     for (auto& c : m_s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return *this;
 }
 
@@ -91,4 +107,6 @@ BOOL CString::LoadString(UINT id) {
     return text != nullptr;
 }
 
-int CString::CompareNoCase(const char* other) const { return ::strcasecmp(m_s.c_str(), other ? other : ""); }
+int CString::CompareNoCase(const char* other) const {
+    return ::strcasecmp(m_s.c_str(), other ? other : "");
+}

@@ -11,7 +11,8 @@ class CString {
 public:
     CString() = default;
     CString(const char* text) : m_s(text ? text : "") {}
-    CString(const char* text, int length) : m_s(text ? std::string(text, length > 0 ? length : 0) : std::string()) {}
+    CString(const char* text, int length)
+        : m_s(text ? std::string(text, length > 0 ? length : 0) : std::string()) {}
     CString(std::string text) : m_s(std::move(text)) {}
     CString(std::string_view text) : m_s(text) {}
     CString(char ch, int repeat = 1) : m_s(repeat > 0 ? repeat : 0, ch) {}
@@ -44,13 +45,31 @@ public:
     // Text of string resource id; empty when there is none.
     BOOL LoadString(UINT id);
 
-    CString& operator+=(const CString& other) { m_s += other.m_s; return *this; }
-    CString& operator+=(const char* other) { m_s += other ? other : ""; return *this; }
-    CString& operator+=(char ch) { m_s += ch; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const char* b) { a += b; return a; }
+    CString& operator+=(const CString& other) {
+        m_s += other.m_s;
+        return *this;
+    }
+    CString& operator+=(const char* other) {
+        m_s += other ? other : "";
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_s += ch;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b) {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const char* b) {
+        a += b;
+        return a;
+    }
     friend CString operator+(const char* a, const CString& b) { return CString(a) + b; }
-    friend CString operator+(CString a, char b) { a += b; return a; }
+    friend CString operator+(CString a, char b) {
+        a += b;
+        return a;
+    }
 
     friend bool operator==(const CString& a, const CString& b) = default;
     friend bool operator==(const CString& a, const char* b) { return a.m_s == (b ? b : ""); }

@@ -5,12 +5,17 @@
 IMPLEMENT_DYNAMIC(CStringList, CObject)
 
 CStringList::CNode* CStringList::Node(POSITION pos) {
-    if (!pos) throw std::out_of_range("CStringList: no position");
+    if (!pos)
+        throw std::out_of_range("CStringList: no position");
     return reinterpret_cast<CNode*>(pos);
 }
 
-const CString& CStringList::GetHead() const { return Node(GetHeadPosition())->data; }
-const CString& CStringList::GetTail() const { return Node(GetTailPosition())->data; }
+const CString& CStringList::GetHead() const {
+    return Node(GetHeadPosition())->data;
+}
+const CString& CStringList::GetTail() const {
+    return Node(GetTailPosition())->data;
+}
 
 POSITION CStringList::AddHead(const CString& value) {
     auto* node = new CNode{m_pHead, nullptr, value};
@@ -54,11 +59,15 @@ const CString& CStringList::GetNext(POSITION& pos) const {
     return node->data;
 }
 
-const CString& CStringList::GetAt(POSITION pos) const { return Node(pos)->data; }
+const CString& CStringList::GetAt(POSITION pos) const {
+    return Node(pos)->data;
+}
 
 POSITION CStringList::FindIndex(int index) const {
-    if (index < 0 || index >= m_nCount) return nullptr;
+    if (index < 0 || index >= m_nCount)
+        return nullptr;
     CNode* node = m_pHead;
-    while (index-- > 0) node = node->pNext;
+    while (index-- > 0)
+        node = node->pNext;
     return reinterpret_cast<POSITION>(node);
 }

@@ -12,7 +12,7 @@ enum class SocketKind { Datagram, Raw };
 struct EchoSocket {
     int fd = -1;
     SocketKind kind = SocketKind::Datagram;
-    std::uint16_t wireId = 0;  // echo identifier as it is on the wire
+    std::uint16_t wireId = 0; // echo identifier as it is on the wire
     std::uint16_t sequence = 0;
 };
 
@@ -21,7 +21,7 @@ struct EchoAnswer {
     IPAddr from = 0;
     DWORD roundTripMs = 0;
     BYTE ttl = 0;
-    std::size_t dataSize = 0;  // bytes copied to the caller's data area
+    std::size_t dataSize = 0; // bytes copied to the caller's data area
 };
 
 // A datagram ICMP socket, else a raw one; FALSE with the last-error code when neither opens.
@@ -45,4 +45,4 @@ bool ParseDatagramReply(const EchoSocket& socket, const BYTE* message, std::size
 DWORD StatusFromIcmpError(int type, int code);
 DWORD StatusFromErrno(int error);
 
-}  // namespace icmp
+} // namespace icmp

@@ -5,7 +5,7 @@
 
 using HANDLE = void*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);
-using IPAddr = DWORD;  // IPv4 address, network byte order
+using IPAddr = DWORD; // IPv4 address, network byte order
 
 inline constexpr const char* kIcmpLibraryName = "libpitlark-icmp.so";
 
@@ -19,13 +19,13 @@ struct IP_OPTION_INFORMATION {
 
 // Our own layout; a reply buffer holds one record followed by the echoed data.
 struct ICMP_ECHO_REPLY {
-    IPAddr Address;  // who answered
-    DWORD Status;    // IP_SUCCESS for an echo reply
-    DWORD RoundTripTime;  // milliseconds, from a monotonic clock
-    WORD DataSize;   // echoed bytes at Data
+    IPAddr Address;      // who answered
+    DWORD Status;        // IP_SUCCESS for an echo reply
+    DWORD RoundTripTime; // milliseconds, from a monotonic clock
+    WORD DataSize;       // echoed bytes at Data
     WORD Reserved;
-    void* Data;      // inside the reply buffer, right after this record
-    IP_OPTION_INFORMATION Options;  // Ttl: the reply's time-to-live
+    void* Data;                    // inside the reply buffer, right after this record
+    IP_OPTION_INFORMATION Options; // Ttl: the reply's time-to-live
 };
 
 constexpr DWORD IP_SUCCESS = 0;

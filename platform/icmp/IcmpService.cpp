@@ -21,7 +21,7 @@ icmp::EchoSocket* Live(HANDLE h) {
     auto* s = static_cast<icmp::EchoSocket*>(h);
     return Handles().count(s) ? s : nullptr;
 }
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -74,8 +74,8 @@ DWORD IcmpSendEcho(HANDLE icmpHandle, IPAddr destination, void* requestData, WOR
     try {
         auto* data = static_cast<BYTE*>(replyBuffer) + sizeof(ICMP_ECHO_REPLY);
         int ttl = requestOptions ? requestOptions->Ttl : -1;
-        icmp::EchoAnswer answer = icmp::ExchangeEcho(*s, destination, requestData, requestSize, ttl, timeout, data,
-                                                     replySize - sizeof(ICMP_ECHO_REPLY));
+        icmp::EchoAnswer answer = icmp::ExchangeEcho(*s, destination, requestData, requestSize, ttl, timeout,
+                                                     data, replySize - sizeof(ICMP_ECHO_REPLY));
         if (answer.status != IP_SUCCESS) {
             SetLastError(answer.status);
             return 0;
@@ -87,7 +87,7 @@ DWORD IcmpSendEcho(HANDLE icmpHandle, IPAddr destination, void* requestData, WOR
         reply.DataSize = static_cast<WORD>(answer.dataSize);
         reply.Data = data;
         reply.Options.Ttl = answer.ttl;
-        std::memcpy(replyBuffer, &reply, sizeof reply);  // the buffer need not be aligned
+        std::memcpy(replyBuffer, &reply, sizeof reply); // the buffer need not be aligned
         return 1;
     } catch (...) {
         SetLastError(IP_NO_RESOURCES);
@@ -95,4 +95,4 @@ DWORD IcmpSendEcho(HANDLE icmpHandle, IPAddr destination, void* requestData, WOR
     }
 }
 
-}  // extern "C"
+} // extern "C"

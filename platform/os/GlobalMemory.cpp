@@ -27,11 +27,12 @@ Header* Live(HGLOBAL block) {
     }
     return h;
 }
-}  // namespace
+} // namespace
 
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
     Header* h = nullptr;
-    if (bytes <= static_cast<std::size_t>(-1) - sizeof(Header)) h = static_cast<Header*>(std::calloc(1, sizeof(Header) + bytes));
+    if (bytes <= static_cast<std::size_t>(-1) - sizeof(Header))
+        h = static_cast<Header*>(std::calloc(1, sizeof(Header) + bytes));
     if (!h) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -51,7 +52,8 @@ HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
 void* GlobalLock(HGLOBAL block) {
     std::lock_guard lock(g_mutex);
     Header* h = Live(block);
-    if (!h) return nullptr;
+    if (!h)
+        return nullptr;
     ++h->locks;
     return h + 1;
 }
@@ -59,14 +61,16 @@ void* GlobalLock(HGLOBAL block) {
 BOOL GlobalUnlock(HGLOBAL block) {
     std::lock_guard lock(g_mutex);
     Header* h = Live(block);
-    if (!h || h->locks == 0) return FALSE;
+    if (!h || h->locks == 0)
+        return FALSE;
     return --h->locks > 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
     std::lock_guard lock(g_mutex);
     Header* h = Live(block);
-    if (!h) return block;
+    if (!h)
+        return block;
     LiveBlocks().erase(h);
     std::free(h);
     return nullptr;

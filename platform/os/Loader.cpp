@@ -36,7 +36,8 @@ std::map<std::string, std::string>& Found() {
 }
 
 std::string FindLibrary(const std::string& name) {
-    if (name.find('/') != std::string::npos) return name;
+    if (name.find('/') != std::string::npos)
+        return name;
     return FindInFolders(LibrarySearchFolders(), name);
 }
 
@@ -47,18 +48,22 @@ void* StillLoaded(const std::string& name) {
 }
 
 void RememberFound(const std::string& name, const std::string& path) {
-    if (name == path) return;
+    if (name == path)
+        return;
     std::lock_guard<std::mutex> guard(g_foundLock);
     Found()[name] = path;
 }
-}  // namespace
+} // namespace
 
 std::vector<std::string> LibrarySearchFolders() {
-    if (!Override().empty()) return Override();
+    if (!Override().empty())
+        return Override();
     return ProgramFileFolders(PITLARK_INSTALLED_LIBRARY_DIR, PITLARK_BUILD_LIBRARY_DIR);
 }
 
-std::string LastLoadFailure() { return t_lastFailure; }
+std::string LastLoadFailure() {
+    return t_lastFailure;
+}
 
 void SetLibrarySearchFolders(std::vector<std::string> folders) {
     Override() = std::move(folders);
@@ -68,7 +73,8 @@ void SetLibrarySearchFolders(std::vector<std::string> folders) {
 
 HMODULE LoadLibrary(const char* fileName) {
     if (fileName) {
-        if (void* loaded = StillLoaded(fileName)) return static_cast<HMODULE>(loaded);
+        if (void* loaded = StillLoaded(fileName))
+            return static_cast<HMODULE>(loaded);
     }
     std::string path = fileName ? FindLibrary(fileName) : std::string();
     // RTLD_LOCAL keeps the library's exports (some share the C library's names) out of the global

@@ -16,7 +16,8 @@ std::string BuildTreeRootAbove(const std::string& start);
 // installed layout's folder (installedFromBin, relative to the executable's folder), and the build
 // tree's folder (fromBuildRoot, relative to the build tree the executable lies in). Places that
 // cannot be told are left out.
-std::vector<std::string> ProgramFileFolders(const std::string& installedFromBin, const std::string& fromBuildRoot);
+std::vector<std::string> ProgramFileFolders(const std::string& installedFromBin,
+                                            const std::string& fromBuildRoot);
 
 // The first of folders that holds a regular file name, as a path; empty when none does.
 std::string FindInFolders(const std::vector<std::string>& folders, const std::string& name);

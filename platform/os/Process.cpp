@@ -35,10 +35,11 @@ void ReapLater(pid_t pid) {
         }
     }).detach();
 }
-}  // namespace
+} // namespace
 
 CString HelpPagePath() {
-    return CString(FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
+    return CString(
+        FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
 }
 
 std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
@@ -48,16 +49,21 @@ std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
 }
 
 ViewerRun::~ViewerRun() {
-    if (m_pid > 0 && !m_status) ReapLater(m_pid);
+    if (m_pid > 0 && !m_status)
+        ReapLater(m_pid);
 }
 
 std::optional<int> ViewerRun::Poll() {
-    if (m_status || m_pid <= 0) return m_status;
+    if (m_status || m_pid <= 0)
+        return m_status;
     int status = 0;
     pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-    while (r < 0 && errno == EINTR) r = ::waitpid(m_pid, &status, WNOHANG);
-    if (r == m_pid) m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    else if (r < 0) m_status = -1;
+    while (r < 0 && errno == EINTR)
+        r = ::waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid)
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    else if (r < 0)
+        m_status = -1;
     return m_status;
 }
 
@@ -70,18 +76,22 @@ std::unique_ptr<ViewerRun> StartViewer(const std::string& path) {
     std::string arg = path;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0) return nullptr;
+    if (::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0)
+        return nullptr;
     return std::make_unique<ViewerRun>(pid);
 }
 
 int OpenInViewer(const std::string& path, std::chrono::milliseconds bound) {
     std::unique_ptr<ViewerRun> run = StartViewer(path);
-    if (!run) return -1;
+    if (!run)
+        return -1;
     // xdg-open hands the page to the viewer and returns; do not hold the caller longer than that.
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
-        if (const std::optional<int> status = run->Poll()) return *status;
-        if (std::chrono::steady_clock::now() >= deadline) return 0;
+        if (const std::optional<int> status = run->Poll())
+            return *status;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -93,17 +103,22 @@ std::string HelpPageMissingText() {
 
 std::string OpenHelpPage() {
     const std::string page = HelpPagePath().str();
-    if (page.empty()) return HelpPageMissingText();
+    if (page.empty())
+        return HelpPageMissingText();
     const int status = OpenInViewer(page);
     return status == 0 ? std::string() : HelpPageProblem(page, status);
 }
 
 std::string HelpPageProblem(const std::string& page, int status) {
     const std::string head = "The help page could not be opened: " + page + "\n";
-    if (status < 0) return head + "No viewer could be started (" + kOpener + " is not installed).";
+    if (status < 0)
+        return head + "No viewer could be started (" + kOpener + " is not installed).";
     // The opener's own exit codes: 3, no program for the page; 4, that program failed.
-    if (status == 3) return head + "The desktop has no program to show it (" + kOpener + " ended with status 3).";
+    if (status == 3)
+        return head + "The desktop has no program to show it (" + kOpener + " ended with status 3).";
     return head + "The viewer (" + kOpener + ") ended with status " + std::to_string(status) + ".";
 }
 
-void SetViewerHook(std::function<int(const std::string&)> hook) { Hook() = std::move(hook); }
+void SetViewerHook(std::function<int(const std::string&)> hook) {
+    Hook() = std::move(hook);
+}

@@ -4,8 +4,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-extern "C" void OnStopSignal(int) { g_stop = 1; }
-}  // namespace
+extern "C" void OnStopSignal(int) {
+    g_stop = 1;
+}
+} // namespace
 
 void InstallStopSignalHandlers() {
     struct sigaction action {};
@@ -15,4 +17,6 @@ void InstallStopSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopSignalReceived() { return g_stop != 0; }
+bool StopSignalReceived() {
+    return g_stop != 0;
+}

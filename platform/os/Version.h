@@ -3,7 +3,7 @@
 #include "platform/core/WinTypes.h"
 
 struct OSVERSIONINFO {
-    DWORD dwOSVersionInfoSize;  // set by the caller to sizeof(OSVERSIONINFO)
+    DWORD dwOSVersionInfoSize; // set by the caller to sizeof(OSVERSIONINFO)
     DWORD dwMajorVersion;
     DWORD dwMinorVersion;
     DWORD dwBuildNumber;

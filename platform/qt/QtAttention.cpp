@@ -30,7 +30,8 @@ public:
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         m_c = x11 ? x11->connection() : nullptr;
         const xcb_screen_t* screen = m_c ? xcb_setup_roots_iterator(xcb_get_setup(m_c)).data : nullptr;
-        if (!screen) return;
+        if (!screen)
+            return;
         m_root = screen->root;
         m_activeAtom = Atom("_NET_ACTIVE_WINDOW");
         m_stateAtom = Atom("_NET_WM_STATE");
@@ -39,11 +40,14 @@ public:
 
     // False when the window manager does not say which window is active.
     bool ActiveWindow(xcb_window_t& id) const {
-        if (!m_activeAtom) return false;
+        if (!m_activeAtom)
+            return false;
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
-            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, m_activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, m_activeAtom, XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr),
             &std::free);
-        if (!value || xcb_get_property_value_length(value.get()) < static_cast<int>(sizeof id)) return false;
+        if (!value || xcb_get_property_value_length(value.get()) < static_cast<int>(sizeof id))
+            return false;
         std::memcpy(&id, xcb_get_property_value(value.get()), sizeof id);
         return true;
     }
@@ -51,16 +55,18 @@ public:
     // The standard request to add the demands-attention state, which the manager clears once the
     // window is activated.
     void DemandAttention(xcb_window_t window) const {
-        if (!m_stateAtom || !m_attentionAtom) return;
+        if (!m_stateAtom || !m_attentionAtom)
+            return;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = window;
         event.type = m_stateAtom;
-        event.data.data32[0] = 1;  // add
+        event.data.data32[0] = 1; // add
         event.data.data32[1] = m_attentionAtom;
-        event.data.data32[3] = 1;  // from an application
-        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        event.data.data32[3] = 1; // from an application
+        xcb_send_event(m_c, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
         xcb_flush(m_c);
     }
@@ -70,8 +76,8 @@ public:
         constexpr uint32_t kUrgencyHint = 1u << 8;
         uint32_t hints[9] = {};
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
-            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
-                                   nullptr),
+            xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr),
             &std::free);
         if (value) {
             const int length = xcb_get_property_value_length(value.get());
@@ -79,7 +85,8 @@ public:
                         std::min<size_t>(sizeof hints, length > 0 ? static_cast<size_t>(length) : 0));
         }
         hints[0] = urgent ? hints[0] | kUrgencyHint : hints[0] & ~kUrgencyHint;
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                            hints);
         xcb_flush(m_c);
     }
 
@@ -88,7 +95,8 @@ public:
 private:
     xcb_atom_t Atom(const char* name) const {
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+            xcb_intern_atom_reply(
+                m_c, xcb_intern_atom(m_c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
             &std::free);
         return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     }
@@ -119,34 +127,40 @@ public:
 
 // Only a bus the session names: an unset address would make the bus library start one of its own.
 bool SessionBusNamed() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
 }
 
 void SendDesktopNotification(const QString& sender, const QString& summary, const QString& body) {
-    if (!SessionBusNamed()) return;
+    if (!SessionBusNamed())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+    if (!bus.isConnected())
+        return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     const QString id = QGuiApplication::desktopFileName();
     QVariantMap hints;
-    if (!id.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), id);
+    if (!id.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), id);
     // The body may be read as markup, and the text comes from the network: show it as text.
     call << sender << 0u << id << summary << body.toHtmlEscaped() << QStringList() << hints << -1;
     // Sent without waiting for the reply: a bus without the service answers with an error nobody
     // needs to see, and the window is not held up.
     bus.send(call);
 }
-}  // namespace
+} // namespace
 
 // The user is looking at the window or one of its companions (the server browser).
 static bool WindowOrCompanionActive(const QWidget* window, xcb_window_t active) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top != window && !top->property(kCompanionWindowProperty).toBool()) continue;
-        if (top->isVisible() && static_cast<xcb_window_t>(top->internalWinId()) == active) return true;
+        if (top != window && !top->property(kCompanionWindowProperty).toBool())
+            continue;
+        if (top->isVisible() && static_cast<xcb_window_t>(top->internalWinId()) == active)
+            return true;
     }
     return false;
 }
@@ -158,11 +172,13 @@ static bool WindowOrCompanionActive(const QWidget* window) {
 
 bool QtWindowHost::AlertIfInactive(const std::string& summary, const std::string& body) {
     QWidget* window = m_pWindow.get();
-    if (!window) return false;
+    if (!window)
+        return false;
     const X11WindowManager manager;
     xcb_window_t active = 0;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    if (manager.ActiveWindow(active) ? WindowOrCompanionActive(window, active) : WindowOrCompanionActive(window))
+    if (manager.ActiveWindow(active) ? WindowOrCompanionActive(window, active)
+                                     : WindowOrCompanionActive(window))
         return false;
     if (manager.Known()) {
         manager.DemandAttention(id);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
-#include <qdrawutil.h>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
+#include <qdrawutil.h>
 
 #include "platform/qt/QtText.h"
 
@@ -52,7 +52,8 @@ QLabel* CreateStatic(const ControlTemplate& control, QWidget* parent) {
 
 QLabel* CreateIcon(QWidget* parent, const QIcon* icon) {
     auto* label = new QLabel(parent);
-    if (icon) label->setPixmap(icon->pixmap(kIconSize, kIconSize));
+    if (icon)
+        label->setPixmap(icon->pixmap(kIconSize, kIconSize));
     return label;
 }
 
@@ -60,8 +61,10 @@ CQtListBox* CreateListBox(const ControlTemplate& control, QWidget* parent) {
     auto* list = new CQtListBox(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    if (!(control.style & WS_BORDER)) list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+    if (!(control.style & WS_BORDER))
+        list->setFrameShape(QFrame::NoFrame);
     return list;
 }
 
@@ -69,7 +72,8 @@ QPushButton* CreatePushButton(const ControlTemplate& control, QWidget* parent, b
     auto* button = new QPushButton(ToQString(control.text), parent);
     button->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
     // Without a default button Qt would promote the first button to one; Enter is then OK instead.
-    if (!dialogHasDefault) button->setAutoDefault(false);
+    if (!dialogHasDefault)
+        button->setAutoDefault(false);
     return button;
 }
 
@@ -86,7 +90,8 @@ protected:
         painter.setBrush(palette().color(QPalette::Base));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         const qint64 span = qint64(maximum()) - minimum();
-        if (span <= 0 || value() <= minimum()) return;
+        if (span <= 0 || value() <= minimum())
+            return;
         const int filled = static_cast<int>(qint64(width() - 2) * (value() - minimum()) / span);
         painter.fillRect(QRect(1, 1, filled, height() - 2), palette().color(QPalette::Highlight));
     }
@@ -108,18 +113,22 @@ bool TakesFocus(ControlKind kind) {
            kind == ControlKind::PushButton;
 }
 
-}  // namespace
+} // namespace
 
-QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
-    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+QItemSelectionModel::SelectionFlags CQtListBox::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
     QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) return QItemSelectionModel::ClearAndSelect;
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect;
     return flags;
 }
 
 bool CQtStatusLine::event(QEvent* event) {
     // The layout itself has been brought up to date before the event reaches the widget.
-    if (event->type() == QEvent::LayoutRequest) return QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        return QWidget::event(event);
     return QStatusBar::event(event);
 }
 
@@ -136,7 +145,8 @@ CQtCaptionBar::CQtCaptionBar(const QString& caption, QWidget* parent) : QLabel(c
 }
 
 void CQtCaptionBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
     QLabel::mousePressEvent(event);
 }
 
@@ -146,11 +156,13 @@ void CQtGroupBox::paintEvent(QPaintEvent*) {
     const int lineY = metrics.height() / 2;
     // An etched line; the styles' own group frame starts below the caption.
     qDrawShadeRect(&painter, rect().adjusted(0, lineY, 0, 0), palette(), true, 1, 0);
-    if (title().isEmpty()) return;
+    if (title().isEmpty())
+        return;
     constexpr int kIndent = 6, kGap = 2;
     const QRect text(kIndent, 0, metrics.horizontalAdvance(title()) + 2 * kGap, metrics.height());
     painter.fillRect(text, palette().color(backgroundRole()));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
 }
 
@@ -171,26 +183,44 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
                              bool dialogHasDefault) {
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case ControlKind::Edit: widget = CreateEdit(control, parent); break;
-    case ControlKind::Static: widget = CreateStatic(control, parent); break;
-    case ControlKind::Icon: widget = CreateIcon(parent, icon); break;
-    case ControlKind::ListBox: widget = CreateListBox(control, parent); break;
-    case ControlKind::CheckBox: widget = new QCheckBox(ToQString(control.text), parent); break;
-    case ControlKind::PushButton: widget = CreatePushButton(control, parent, dialogHasDefault); break;
-    case ControlKind::GroupBox: widget = new CQtGroupBox(ToQString(control.text), parent); break;
-    case ControlKind::ProgressBar: widget = CreateProgressBar(parent); break;
+    case ControlKind::Edit:
+        widget = CreateEdit(control, parent);
+        break;
+    case ControlKind::Static:
+        widget = CreateStatic(control, parent);
+        break;
+    case ControlKind::Icon:
+        widget = CreateIcon(parent, icon);
+        break;
+    case ControlKind::ListBox:
+        widget = CreateListBox(control, parent);
+        break;
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(ToQString(control.text), parent);
+        break;
+    case ControlKind::PushButton:
+        widget = CreatePushButton(control, parent, dialogHasDefault);
+        break;
+    case ControlKind::GroupBox:
+        widget = new CQtGroupBox(ToQString(control.text), parent);
+        break;
+    case ControlKind::ProgressBar:
+        widget = CreateProgressBar(parent);
+        break;
     }
     if (TakesFocus(control.kind))
         widget->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     else
         widget->setFocusPolicy(Qt::NoFocus);
     widget->setEnabled(!(control.style & WS_DISABLED));
-    if (!(control.style & WS_VISIBLE)) widget->hide();
+    if (!(control.style & WS_VISIBLE))
+        widget->hide();
     return widget;
 }
 
 void ShowProgressNow(QProgressBar* bar, int low, int high, int value) {
-    if (bar->minimum() == low && bar->maximum() == high && bar->value() == value) return;
+    if (bar->minimum() == low && bar->maximum() == high && bar->value() == value)
+        return;
     // QProgressBar repaints at once by itself, and a repaint paints everything in the window marked
     // for painting so far.
     ChangeAndPaintAloneNow(bar, [&] {
@@ -217,7 +247,8 @@ void PaintAloneNow(QWidget* widget) {
     QWidget* window = widget->window();
     QBackingStore* store = window->backingStore();
     QWindow* surface = window->windowHandle();
-    if (!widget->isVisible() || !store || !surface || !surface->isExposed()) return;
+    if (!widget->isVisible() || !store || !surface || !surface->isExposed())
+        return;
     const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
     store->beginPaint(area);
     widget->render(store->paintDevice(), area.topLeft(), QRegion(), QWidget::DrawWindowBackground);

@@ -12,10 +12,11 @@ namespace {
 int ScaleRounded(int value, int numerator, int denominator) {
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : -((-product + half) / denominator));
 }
 
-}  // namespace
+} // namespace
 
 QFont DialogFont(const DialogTemplate& dialog) {
     const QString family = ToQString(dialog.fontName);
@@ -26,7 +27,8 @@ QFont DialogFont(const DialogTemplate& dialog) {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setStyleHint(QFont::SansSerif);
     }
-    if (dialog.pointSize > 0) font.setPointSize(dialog.pointSize);
+    if (dialog.pointSize > 0)
+        font.setPointSize(dialog.pointSize);
     return font;
 }
 

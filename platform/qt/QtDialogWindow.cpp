@@ -2,12 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 #include "platform/qt/QtWindowHost.h"
@@ -41,7 +41,8 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
 
 void QtDialogWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (!m_bDrawnFrame) return;
+    if (!m_bDrawnFrame)
+        return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Shadow));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -76,8 +77,8 @@ void QtDialogWindow::customEvent(QEvent* event) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
-        m_host.OnMenuKey(*static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && m_host.OnMenuKey(*static_cast<QKeyEvent*>(event)))
         return true;
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
         ClickOutsidePopup(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
@@ -89,32 +90,40 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
         // Only the top-level window's exposures are repaints of the window; a child control
         // repainting itself (and the background under it) is not.
         QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED  // still the only word on what was exposed
-        const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+        QT_WARNING_DISABLE_DEPRECATED // still the only word on what was exposed
+            const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
         QT_WARNING_POP
-        if (!UncoversOnlyPopups(exposed)) m_host.RequestPaint();
+        if (!UncoversOnlyPopups(exposed))
+            m_host.RequestPaint();
         m_popupShadow = QRegion();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void QtDialogWindow::ClickOutsidePopup(QWidget* popup, const QMouseEvent& press) {
-    if (popup->windowType() != Qt::Popup || press.button() != Qt::LeftButton) return;
-    if (popup->rect().contains(press.position().toPoint())) return;
+    if (popup->windowType() != Qt::Popup || press.button() != Qt::LeftButton)
+        return;
+    if (popup->rect().contains(press.position().toPoint()))
+        return;
     QWidget* under = childAt(mapFromGlobal(press.globalPosition().toPoint()));
-    while (under && !qobject_cast<QAbstractButton*>(under) && under != this) under = under->parentWidget();
+    while (under && !qobject_cast<QAbstractButton*>(under) && under != this)
+        under = under->parentWidget();
     QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(under);
-    if (!button || !button->isEnabled()) return;
+    if (!button || !button->isEnabled())
+        return;
     // After the press that closes it the popup swallows the release. Where the window system
     // replays the press instead, the button is down by the time this runs and clicks by itself.
     QMetaObject::invokeMethod(
-        this, [button] {
-            if (button && button->isEnabled() && !button->isDown()) button->click();
+        this,
+        [button] {
+            if (button && button->isEnabled() && !button->isDown())
+                button->click();
         },
         Qt::QueuedConnection);
 }
 
 bool QtDialogWindow::UncoversOnlyPopups(const QRegion& exposed) const {
-    if (m_popupShadow.isEmpty() || exposed.isEmpty()) return false;
+    if (m_popupShadow.isEmpty() || exposed.isEmpty())
+        return false;
     return exposed.subtracted(m_popupShadow.translated(-mapToGlobal(QPoint(0, 0)))).isEmpty();
 }

@@ -35,6 +35,6 @@ private:
     // A click on one of this window's buttons that closes an open menu still clicks the button.
     void ClickOutsidePopup(QWidget* popup, const QMouseEvent& press);
 
-    QRegion m_popupShadow;  // screen coordinates, since the last exposure
+    QRegion m_popupShadow; // screen coordinates, since the last exposure
     bool m_bDrawnFrame = false;
 };

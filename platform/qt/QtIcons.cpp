@@ -24,6 +24,7 @@ QPixmap PixmapFromIconImage(const IconResource& icon, const IconImage& image) {
 QIcon IconFromResource(const IconResource& icon) {
     QIcon result;
     for (const IconImage& image : icon.images)
-        if (image.size > 0) result.addPixmap(PixmapFromIconImage(icon, image));
+        if (image.size > 0)
+            result.addPixmap(PixmapFromIconImage(icon, image));
     return result;
 }

@@ -34,7 +34,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     g_heldMessages.push_back(message.toLocal8Bit().toStdString());
 }
 
-}  // namespace
+} // namespace
 
 int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
     g_tryHint = std::string("Try: xvfb-run -a ") + (argc > 0 && argv[0] && *argv[0] ? argv[0] : "pitlark");
@@ -45,7 +45,8 @@ int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
-    for (const std::string& message : g_heldMessages) std::fprintf(stderr, "%s\n", message.c_str());
+    for (const std::string& message : g_heldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
     g_heldMessages.clear();
 
     // Windows end through their dialogs' code; the last one closing must not stop the loops under it.

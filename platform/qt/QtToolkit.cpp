@@ -10,24 +10,25 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/windowing/CDialog.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/windowing/CDialog.h"
 
 namespace {
 constexpr int kIconSize = 32;
 constexpr int kDocumentWidth = 720, kDocumentHeight = 600;
-}
+} // namespace
 
 QtToolkit::QtToolkit() = default;
 QtToolkit::~QtToolkit() = default;
 
 int QtToolkit::RunModal(CDialog& dialog, CWnd* owner) {
     const DialogTemplate* dialogTemplate = AfxFindDialogTemplate(static_cast<int>(dialog.GetTemplateId()));
-    if (!dialogTemplate || dialog.IsLive()) return -1;  // the classic answer of a dialog that could not start
+    if (!dialogTemplate || dialog.IsLive())
+        return -1; // the classic answer of a dialog that could not start
 
     QtWindowHost host(*this, dialog, *dialogTemplate, WindowFor(owner));
     m_hosts.push_back(&host);
@@ -43,7 +44,8 @@ int QtToolkit::RunModal(CDialog& dialog, CWnd* owner) {
         }
     } detach{*this, dialog, &host};
 
-    if (dialog.WindowProc(WM_INITDIALOG, 0, 0) != 0) host.FocusFirstTabStop();
+    if (dialog.WindowProc(WM_INITDIALOG, 0, 0) != 0)
+        host.FocusFirstTabStop();
     return host.RunModal();
 }
 
@@ -58,8 +60,10 @@ bool QtToolkit::PumpOneMessage() {
 
 bool QtToolkit::PumpOneMessageWithin(UINT maxWaitMs) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher) return false;
-    if (dispatcher->processEvents(QEventLoop::AllEvents)) return true;
+    if (!dispatcher)
+        return false;
+    if (dispatcher->processEvents(QEventLoop::AllEvents))
+        return true;
     // A timer of our own bounds the wait; whatever arrives first wakes the dispatcher.
     QTimer bound;
     bound.setSingleShot(true);
@@ -90,7 +94,8 @@ int QtToolkit::GetSystemMetrics(int index) {
 
 bool QtToolkit::ShowDocument(const std::string& path, const std::string& title) {
     const QFileInfo file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.isFile() || !file.isReadable()) return false;
+    if (!file.isFile() || !file.isReadable())
+        return false;
     if (!m_document) {
         auto* browser = new QTextBrowser;
         // Links to other pages go to the desktop; the page itself stays here.
@@ -101,7 +106,8 @@ bool QtToolkit::ShowDocument(const std::string& path, const std::string& title) 
     auto* browser = static_cast<QTextBrowser*>(m_document.get());
     browser->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     browser->setWindowTitle(ToQString(title));
-    if (!m_icons.empty()) browser->setWindowIcon(*m_icons.begin()->second);
+    if (!m_icons.empty())
+        browser->setWindowIcon(*m_icons.begin()->second);
     browser->show();
     browser->raise();
     browser->activateWindow();
@@ -110,18 +116,23 @@ bool QtToolkit::ShowDocument(const std::string& path, const std::string& title) 
 
 const QIcon* QtToolkit::IconFromHandle(HICON icon) const {
     for (const auto& [id, image] : m_icons)
-        if (reinterpret_cast<HICON>(image.get()) == icon) return image.get();
+        if (reinterpret_cast<HICON>(image.get()) == icon)
+            return image.get();
     return nullptr;
 }
 
-QtWindowHost* QtToolkit::TopmostHost() const { return m_hosts.empty() ? nullptr : m_hosts.back(); }
+QtWindowHost* QtToolkit::TopmostHost() const {
+    return m_hosts.empty() ? nullptr : m_hosts.back();
+}
 
 QWidget* QtToolkit::WindowFor(CWnd* owner) const {
     if (owner) {
         for (QtWindowHost* host : m_hosts)
-            if (host == owner->GetHost() && host->Window()->isVisible()) return host->Window();
+            if (host == owner->GetHost() && host->Window()->isVisible())
+                return host->Window();
     }
     for (auto it = m_hosts.rbegin(); it != m_hosts.rend(); ++it)
-        if ((*it)->Window()->isVisible()) return (*it)->Window();
+        if ((*it)->Window()->isVisible())
+            return (*it)->Window();
     return nullptr;
 }

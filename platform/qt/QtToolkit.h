@@ -40,7 +40,7 @@ private:
     // owner's window when it is on screen, else the innermost window on screen, else none.
     QWidget* WindowFor(CWnd* owner) const;
 
-    std::vector<QtWindowHost*> m_hosts;  // outermost first
+    std::vector<QtWindowHost*> m_hosts; // outermost first
     std::map<int, std::unique_ptr<QIcon>> m_icons;
     std::unique_ptr<QWidget> m_document;
 };

@@ -8,11 +8,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -21,13 +21,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/windowing/CDialog.h"
 #include "platform/core/CString.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDialogUnits.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/windowing/CDialog.h"
 
 namespace {
 
@@ -36,15 +36,19 @@ constexpr UINT kMinimumTimerMs = 10;
 
 Qt::WindowFlags WindowFlagsFor(const DialogTemplate& t) {
     Qt::WindowFlags flags = (t.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
-    if (!(t.style & WS_CAPTION)) return flags | Qt::FramelessWindowHint;
+    if (!(t.style & WS_CAPTION))
+        return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // Drawn by the window itself: window managers add buttons to any bar of theirs.
-    if (!(t.style & WS_SYSMENU)) flags |= Qt::FramelessWindowHint;
+    if (!(t.style & WS_SYSMENU))
+        flags |= Qt::FramelessWindowHint;
     if (t.style & WS_SYSMENU) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (t.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (t.style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
     }
-    if (t.style & DS_SYSMODAL) flags |= Qt::WindowStaysOnTopHint;
+    if (t.style & DS_SYSMODAL)
+        flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
 
@@ -55,7 +59,8 @@ class CMenuKeysStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
     // Some styles highlight a menu bar item only while its menu is open; the item that keyboard
@@ -76,7 +81,8 @@ public:
 // The letter that opens a menu from the keyboard: its mnemonic, else its first letter.
 QChar MenuLetter(const QString& title) {
     const int amp = title.indexOf('&');
-    if (amp >= 0 && amp + 1 < title.size()) return title[amp + 1].toUpper();
+    if (amp >= 0 && amp + 1 < title.size())
+        return title[amp + 1].toUpper();
     return title.isEmpty() ? QChar() : title[0].toUpper();
 }
 
@@ -97,18 +103,18 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items, const std::fu
             // As in a menu template, the text after a tab names the item's key.
             const QStringList parts = ToQString(item.text).split('\t');
             QAction* action = menu->addAction(parts.front());
-            if (parts.size() > 1) action->setShortcut(QKeySequence(parts[1]));
+            if (parts.size() > 1)
+                action->setShortcut(QKeySequence(parts[1]));
             QObject::connect(action, &QAction::triggered, menu, [command, id] { command(id); });
         }
     }
 }
 
-}  // namespace
+} // namespace
 
-QtWindowHost::QtWindowHost(QtToolkit& toolkit, CDialog& dialog, const DialogTemplate& dialogTemplate, QWidget* parent)
-    : m_toolkit(toolkit),
-      m_dialog(dialog),
-      m_template(dialogTemplate),
+QtWindowHost::QtWindowHost(QtToolkit& toolkit, CDialog& dialog, const DialogTemplate& dialogTemplate,
+                           QWidget* parent)
+    : m_toolkit(toolkit), m_dialog(dialog), m_template(dialogTemplate),
       m_pWindow(std::make_unique<QtDialogWindow>(*this, parent, WindowFlagsFor(dialogTemplate))) {
     m_pWindow->setWindowTitle(ToQString(dialogTemplate.caption));
     m_pWindow->setFont(DialogFont(dialogTemplate));
@@ -149,35 +155,43 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
                                 : nullptr;
         QWidget* widget = CreateControlWidget(control, m_pClient, icon, dialogTemplate.DefaultButton() != 0);
         QRect rect = DialogRectToPixels(units, control.x, control.y, control.cx, control.cy);
-        if (control.kind == ControlKind::Icon) rect.setSize(QSize(32, 32));  // an icon control fits its icon
+        if (control.kind == ControlKind::Icon)
+            rect.setSize(QSize(32, 32)); // an icon control fits its icon
         // The desktop's font may set a text wider than the template's font did; it stays on one line
         // and is shown whole.
-        if (control.kind == ControlKind::Static) rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+        if (control.kind == ControlKind::Static)
+            rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         widget->setGeometry(rect);
-        if (control.kind == ControlKind::GroupBox) groupBoxes.push_back(widget);
-        if (control.style & WS_TABSTOP && widget->focusPolicy() != Qt::NoFocus) m_tabStops.push_back(widget);
+        if (control.kind == ControlKind::GroupBox)
+            groupBoxes.push_back(widget);
+        if (control.style & WS_TABSTOP && widget->focusPolicy() != Qt::NoFocus)
+            m_tabStops.push_back(widget);
         if (control.id != IDC_STATIC && !m_items.count(control.id)) {
             m_items[control.id] = {control.kind, widget};
             Connect(control.id, control.kind, widget);
         }
     }
     // A group box frames the controls inside it, so it lies behind them.
-    for (QWidget* box : groupBoxes) box->lower();
-    for (size_t i = 1; i < m_tabStops.size(); ++i) QWidget::setTabOrder(m_tabStops[i - 1], m_tabStops[i]);
+    for (QWidget* box : groupBoxes)
+        box->lower();
+    for (size_t i = 1; i < m_tabStops.size(); ++i)
+        QWidget::setTabOrder(m_tabStops[i - 1], m_tabStops[i]);
 }
 
 void QtWindowHost::BuildMenuBar(const DialogTemplate& dialogTemplate) {
     const MenuTemplate* menu = dialogTemplate.menuId ? AfxFindMenu(dialogTemplate.menuId) : nullptr;
-    if (!menu) return;
+    if (!menu)
+        return;
     auto* bar = new QMenuBar(m_pWindow.get());
     bar->setNativeMenuBar(false);
     auto* keysStyle = new CMenuKeysStyle;
     keysStyle->setParent(bar);
     bar->setStyle(keysStyle);
-    bar->setFont(QApplication::font(bar));  // menus keep the desktop's font, not the dialog's
+    bar->setFont(QApplication::font(bar)); // menus keep the desktop's font, not the dialog's
     m_pMenuBar = bar;
     auto command = [this](UINT id) { Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); };
-    for (const MenuItem& popup : menu->popups) AddMenuItems(bar->addMenu(ToQString(popup.text)), popup.items, command);
+    for (const MenuItem& popup : menu->popups)
+        AddMenuItems(bar->addMenu(ToQString(popup.text)), popup.items, command);
     m_pWindow->layout()->setMenuBar(bar);
 }
 
@@ -190,9 +204,11 @@ void QtWindowHost::Connect(int id, ControlKind kind, QWidget* widget) {
     case ControlKind::ListBox: {
         auto* list = static_cast<QListWidget*>(widget);
         QObject::connect(list, &QListWidget::itemSelectionChanged, widget, [this, id] {
-            if (m_nQuiet == 0) Notify(id, LBN_SELCHANGE);
+            if (m_nQuiet == 0)
+                Notify(id, LBN_SELCHANGE);
         });
-        QObject::connect(list, &QListWidget::itemDoubleClicked, widget, [this, id] { Notify(id, LBN_DBLCLK); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, widget,
+                         [this, id] { Notify(id, LBN_DBLCLK); });
         break;
     }
     case ControlKind::CheckBox:
@@ -205,14 +221,14 @@ void QtWindowHost::Connect(int id, ControlKind kind, QWidget* widget) {
     }
 }
 
-template <class W>
-W* QtWindowHost::ItemAs(int id, ControlKind kind) const {
+template <class W> W* QtWindowHost::ItemAs(int id, ControlKind kind) const {
     auto it = m_items.find(id);
     return it != m_items.end() && it->second.kind == kind ? static_cast<W*>(it->second.widget) : nullptr;
 }
 
 LRESULT QtWindowHost::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_bDestroying) return 0;
+    if (m_bDestroying)
+        return 0;
     return m_dialog.WindowProc(message, wParam, lParam);
 }
 
@@ -228,10 +244,12 @@ int QtWindowHost::RunModal() {
     if (!m_bEnded) {
         m_pWindow->show();
         // A window framed by itself is not always given the focus by the window manager.
-        if (m_pCaptionBar) m_pWindow->activateWindow();
+        if (m_pCaptionBar)
+            m_pWindow->activateWindow();
         QEventLoop loop;
         m_pLoop = &loop;
-        if (!m_bEnded) loop.exec();
+        if (!m_bEnded)
+            loop.exec();
         m_pLoop = nullptr;
     }
     StopTimers();
@@ -242,9 +260,11 @@ int QtWindowHost::RunModal() {
 
 void QtWindowHost::FocusFirstTabStop() {
     for (QWidget* widget : m_tabStops) {
-        if (!widget->isEnabled() || widget->isHidden()) continue;
+        if (!widget->isEnabled() || widget->isHidden())
+            continue;
         widget->setFocus(Qt::TabFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->selectAll();
         return;
     }
 }
@@ -253,28 +273,34 @@ void QtWindowHost::OnEnterKey() {
     QWidget* focus = m_pWindow->focusWidget();
     for (const auto& [id, item] : m_items) {
         if (item.widget == focus && item.kind == ControlKind::PushButton) {
-            if (focus->isEnabled()) Notify(id, BN_CLICKED);
+            if (focus->isEnabled())
+                Notify(id, BN_CLICKED);
             return;
         }
     }
-    if (!m_dialog.TakesDialogKeys()) return;
+    if (!m_dialog.TakesDialogKeys())
+        return;
     if (const int defaultId = m_template.DefaultButton()) {
-        if (IsItemEnabled(defaultId)) Notify(defaultId, BN_CLICKED);
+        if (IsItemEnabled(defaultId))
+            Notify(defaultId, BN_CLICKED);
         return;
     }
     KeyCommand(IDOK);
 }
 
 void QtWindowHost::OnEscapeKey() {
-    if (m_dialog.TakesDialogKeys()) KeyCommand(IDCANCEL);
+    if (m_dialog.TakesDialogKeys())
+        KeyCommand(IDCANCEL);
 }
 
 void QtWindowHost::OnCloseBox() {
-    if (!m_bEnded) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (!m_bEnded)
+        Send(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void QtWindowHost::OnContextMenu(const QPoint& globalPos) {
-    if (m_systemMenu.empty() || m_bEnded) return;
+    if (m_systemMenu.empty() || m_bEnded)
+        return;
     QMenu menu(m_pWindow.get());
     for (const SystemMenuItem& item : m_systemMenu) {
         if (item.flags & MF_SEPARATOR)
@@ -282,11 +308,13 @@ void QtWindowHost::OnContextMenu(const QPoint& globalPos) {
         else
             menu.addAction(ToQString(item.text))->setData(item.id);
     }
-    if (QAction* chosen = menu.exec(globalPos); chosen && !m_bEnded) Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+    if (QAction* chosen = menu.exec(globalPos); chosen && !m_bEnded)
+        Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
 }
 
 bool QtWindowHost::OnMenuKey(const QKeyEvent& event) {
-    if (!m_pMenuBar || m_bEnded) return false;
+    if (!m_pMenuBar || m_bEnded)
+        return false;
     const Qt::KeyboardModifiers mods =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event.key();
@@ -302,61 +330,77 @@ bool QtWindowHost::OnMenuKey(const QKeyEvent& event) {
         return true;
     }
     const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
-    if (mods != Qt::AltModifier || !letter) return false;
+    if (mods != Qt::AltModifier || !letter)
+        return false;
     for (QAction* action : m_pMenuBar->actions()) {
         if (action->isEnabled() && MenuLetter(action->text()) == QChar(key)) {
             m_pMenuBar->setActiveAction(action);
             return true;
         }
     }
-    return true;  // no menu has the letter: nothing happens, and nothing is typed
+    return true; // no menu has the letter: nothing happens, and nothing is typed
 }
 
 void QtWindowHost::RequestPaint() {
-    if (m_bPaintPending || m_bEnded) return;
+    if (m_bPaintPending || m_bEnded)
+        return;
     m_bPaintPending = true;
     QCoreApplication::postEvent(m_pWindow.get(), new QEvent(QtDialogWindow::PaintRequestType()));
 }
 
 void QtWindowHost::DeliverPaint() {
     m_bPaintPending = false;
-    if (!m_bEnded && m_pWindow->isVisible()) Send(WM_PAINT, 0, 0);
+    if (!m_bEnded && m_pWindow->isVisible())
+        Send(WM_PAINT, 0, 0);
 }
 
 void QtWindowHost::EndDialog(int result) {
     m_nResult = result;
-    if (m_bEnded) return;
+    if (m_bEnded)
+        return;
     m_bEnded = true;
     StopTimers();
     m_pWindow->hide();
-    if (m_pLoop) m_pLoop->exit();
+    if (m_pLoop)
+        m_pLoop->exit();
 }
 
 void QtWindowHost::SetTitle(const std::string& text) {
     m_pWindow->setWindowTitle(ToQString(text));
-    if (m_pCaptionBar) m_pCaptionBar->setText(ToQString(text));
+    if (m_pCaptionBar)
+        m_pCaptionBar->setText(ToQString(text));
 }
 
 QWidget* QtWindowHost::ItemWidget(int id) const {
-    if (m_pStatusBar && id == m_nStatusId) return m_pStatusBar;
+    if (m_pStatusBar && id == m_nStatusId)
+        return m_pStatusBar;
     auto it = m_items.find(id);
     return it == m_items.end() ? nullptr : it->second.widget;
 }
 
-bool QtWindowHost::HasItem(int id) const { return ItemWidget(id) != nullptr; }
+bool QtWindowHost::HasItem(int id) const {
+    return ItemWidget(id) != nullptr;
+}
 
 std::string QtWindowHost::GetItemText(int id) const {
-    if (m_pStatusBar && id == m_nStatusId && !m_items.count(id)) return FromQString(m_pStatusLabel->text());
+    if (m_pStatusBar && id == m_nStatusId && !m_items.count(id))
+        return FromQString(m_pStatusLabel->text());
     auto it = m_items.find(id);
-    if (it == m_items.end()) return {};
+    if (it == m_items.end())
+        return {};
     QWidget* widget = it->second.widget;
     switch (it->second.kind) {
-    case ControlKind::Edit: return FromQString(static_cast<QLineEdit*>(widget)->text());
-    case ControlKind::Static: return FromQString(static_cast<QLabel*>(widget)->text());
+    case ControlKind::Edit:
+        return FromQString(static_cast<QLineEdit*>(widget)->text());
+    case ControlKind::Static:
+        return FromQString(static_cast<QLabel*>(widget)->text());
     case ControlKind::CheckBox:
-    case ControlKind::PushButton: return FromQString(static_cast<QAbstractButton*>(widget)->text());
-    case ControlKind::GroupBox: return FromQString(static_cast<QGroupBox*>(widget)->title());
-    default: return {};
+    case ControlKind::PushButton:
+        return FromQString(static_cast<QAbstractButton*>(widget)->text());
+    case ControlKind::GroupBox:
+        return FromQString(static_cast<QGroupBox*>(widget)->title());
+    default:
+        return {};
     }
 }
 
@@ -366,23 +410,32 @@ void QtWindowHost::SetItemText(int id, const std::string& text) {
         return;
     }
     auto it = m_items.find(id);
-    if (it == m_items.end()) return;
+    if (it == m_items.end())
+        return;
     QWidget* widget = it->second.widget;
     const QString value = ToQString(text);
     switch (it->second.kind) {
     case ControlKind::Edit: {
         // Unchanged text is left alone, so a transfer keeps the caret where the user has it.
         auto* edit = static_cast<QLineEdit*>(widget);
-        if (edit->text() == value) return;
+        if (edit->text() == value)
+            return;
         edit->setText(value);
         edit->setCursorPosition(0);
         break;
     }
-    case ControlKind::Static: static_cast<QLabel*>(widget)->setText(value); break;
+    case ControlKind::Static:
+        static_cast<QLabel*>(widget)->setText(value);
+        break;
     case ControlKind::CheckBox:
-    case ControlKind::PushButton: static_cast<QAbstractButton*>(widget)->setText(value); break;
-    case ControlKind::GroupBox: static_cast<QGroupBox*>(widget)->setTitle(value); break;
-    default: break;
+    case ControlKind::PushButton:
+        static_cast<QAbstractButton*>(widget)->setText(value);
+        break;
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget)->setTitle(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -392,11 +445,13 @@ int QtWindowHost::GetCheck(int id) const {
 }
 
 void QtWindowHost::SetCheck(int id, int state) {
-    if (auto* box = ItemAs<QCheckBox>(id, ControlKind::CheckBox)) box->setChecked(state != 0);
+    if (auto* box = ItemAs<QCheckBox>(id, ControlKind::CheckBox))
+        box->setChecked(state != 0);
 }
 
 void QtWindowHost::EnableItem(int id, bool enable) {
-    if (QWidget* widget = ItemWidget(id)) widget->setEnabled(enable);
+    if (QWidget* widget = ItemWidget(id))
+        widget->setEnabled(enable);
 }
 
 bool QtWindowHost::IsItemEnabled(int id) const {
@@ -405,18 +460,21 @@ bool QtWindowHost::IsItemEnabled(int id) const {
 }
 
 void QtWindowHost::SetFocusItem(int id) {
-    if (QWidget* widget = ItemWidget(id)) widget->setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = ItemWidget(id))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 int QtWindowHost::ListAddString(int id, const std::string& text) {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
-    if (!list) return LB_ERR;
+    if (!list)
+        return LB_ERR;
     int row = list->count();
     if (const ControlTemplate* control = m_template.Find(id); control && (control->style & LBS_SORT)) {
         // After every item that does not sort after the new one, as a sorted list box inserts.
         const CString value(text);
         row = 0;
-        while (row < list->count() && value.CompareNoCase(FromQString(list->item(row)->text()).c_str()) >= 0) ++row;
+        while (row < list->count() && value.CompareNoCase(FromQString(list->item(row)->text()).c_str()) >= 0)
+            ++row;
     }
     QuietScope quiet(m_nQuiet);
     list->insertItem(row, ToQString(text));
@@ -425,14 +483,16 @@ int QtWindowHost::ListAddString(int id, const std::string& text) {
 
 int QtWindowHost::ListGetCurSel(int id) const {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
-    if (!list) return LB_ERR;
+    if (!list)
+        return LB_ERR;
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? LB_ERR : selected.front().row();
 }
 
 int QtWindowHost::ListSetCurSel(int id, int index) {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
-    if (!list) return LB_ERR;
+    if (!list)
+        return LB_ERR;
     QuietScope quiet(m_nQuiet);
     if (index < 0 || index >= list->count()) {
         // No item there: no selection. Clearing with -1 answers LB_ERR too, though nothing failed.
@@ -446,7 +506,8 @@ int QtWindowHost::ListSetCurSel(int id, int index) {
 
 void QtWindowHost::ListResetContent(int id) {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
-    if (!list) return;
+    if (!list)
+        return;
     QuietScope quiet(m_nQuiet);
     list->clear();
 }
@@ -458,7 +519,8 @@ int QtWindowHost::ListGetCount(int id) const {
 
 std::string QtWindowHost::ListGetText(int id, int index) const {
     auto* list = ItemAs<QListWidget>(id, ControlKind::ListBox);
-    if (!list || index < 0 || index >= list->count()) return {};
+    if (!list || index < 0 || index >= list->count())
+        return {};
     return FromQString(list->item(index)->text());
 }
 
@@ -492,7 +554,8 @@ void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
 }
 
 void QtWindowHost::SetStatusText(const std::string& text) {
-    if (!m_pStatusLabel) return;
+    if (!m_pStatusLabel)
+        return;
     // On screen at once: the text usually tells of a wait that blocks the event loop.
     ChangeAndPaintAloneNow(m_pStatusLabel, [&] { m_pStatusLabel->setText(ToQString(text)); });
 }
@@ -502,14 +565,16 @@ void QtWindowHost::SetTimer(UINT id, UINT periodMs) {
     if (!timer) {
         timer = new QTimer(m_pWindow.get());
         QObject::connect(timer, &QTimer::timeout, m_pWindow.get(), [this, id] {
-            if (!m_bEnded) Send(WM_TIMER, id, 0);
+            if (!m_bEnded)
+                Send(WM_TIMER, id, 0);
         });
     }
     timer->start(static_cast<int>(std::max(periodMs, kMinimumTimerMs)));
 }
 
 void QtWindowHost::StopTimers() {
-    for (auto& [id, timer] : m_timers) timer->stop();
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
 }
 
 void QtWindowHost::Invalidate(bool) {
@@ -518,15 +583,20 @@ void QtWindowHost::Invalidate(bool) {
     RequestPaint();
 }
 
-bool QtWindowHost::IsIconic() const { return m_pWindow->isMinimized(); }
+bool QtWindowHost::IsIconic() const {
+    return m_pWindow->isMinimized();
+}
 
 void QtWindowHost::BringToFront() {
-    if (m_pWindow->isMinimized()) m_pWindow->showNormal();
+    if (m_pWindow->isMinimized())
+        m_pWindow->showNormal();
     m_pWindow->raise();
     m_pWindow->activateWindow();
 }
 
-bool QtWindowHost::HasSystemMenu() const { return (m_template.style & WS_SYSMENU) != 0; }
+bool QtWindowHost::HasSystemMenu() const {
+    return (m_template.style & WS_SYSMENU) != 0;
+}
 
 void QtWindowHost::AppendSystemMenu(UINT flags, UINT id, const std::string& text) {
     m_systemMenu.push_back({flags, id, text});
@@ -534,15 +604,18 @@ void QtWindowHost::AppendSystemMenu(UINT flags, UINT id, const std::string& text
 
 void QtWindowHost::SetIcon(HICON icon, bool big) {
     const QIcon* image = m_toolkit.IconFromHandle(icon);
-    if (!image) return;
+    if (!image)
+        return;
     (big ? m_bigIcon : m_smallIcon) = *image;
     ApplyIcons();
 }
 
 void QtWindowHost::ApplyIcons() {
     QIcon icon;
-    if (!m_bigIcon.isNull()) icon.addPixmap(m_bigIcon.pixmap(32, 32));
-    if (!m_smallIcon.isNull()) icon.addPixmap(m_smallIcon.pixmap(16, 16));
+    if (!m_bigIcon.isNull())
+        icon.addPixmap(m_bigIcon.pixmap(32, 32));
+    if (!m_smallIcon.isNull())
+        icon.addPixmap(m_smallIcon.pixmap(16, 16));
     m_pWindow->setWindowIcon(icon);
 }
 
@@ -554,7 +627,9 @@ RECT QtWindowHost::GetClientRect() const {
 }
 
 // A minimised window is drawn by the desktop from the window icon; the application paints nothing there.
-HDC QtWindowHost::BeginPaint() { return reinterpret_cast<HDC>(&m_paintContext); }
+HDC QtWindowHost::BeginPaint() {
+    return reinterpret_cast<HDC>(&m_paintContext);
+}
 void QtWindowHost::EndPaint(HDC) {}
 void QtWindowHost::EraseIconBackground(HDC) {}
 void QtWindowHost::DrawIcon(HDC, int, int, HICON) {}
@@ -565,10 +640,14 @@ void QtWindowHost::DefaultSysCommand(UINT command, LPARAM) {
         // Through the window procedure, so the dialog's map sees the Cancel command.
         Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         break;
-    case SC_MINIMIZE: m_pWindow->showMinimized(); break;
-    case SC_RESTORE:
-        if (m_pWindow->isMinimized()) m_pWindow->showNormal();
+    case SC_MINIMIZE:
+        m_pWindow->showMinimized();
         break;
-    default: break;
+    case SC_RESTORE:
+        if (m_pWindow->isMinimized())
+            m_pWindow->showNormal();
+        break;
+    default:
+        break;
     }
 }

@@ -115,8 +115,7 @@ private:
     void BuildControls(const DialogTemplate& dialogTemplate);
     void BuildMenuBar(const DialogTemplate& dialogTemplate);
     void Connect(int id, ControlKind kind, QWidget* widget);
-    template <class W>
-    W* ItemAs(int id, ControlKind kind) const;
+    template <class W> W* ItemAs(int id, ControlKind kind) const;
 
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND as a control raises it.
@@ -132,9 +131,9 @@ private:
     std::unique_ptr<QtDialogWindow> m_pWindow;
     QWidget* m_pClient = nullptr;
     std::map<int, Item> m_items;
-    std::vector<QWidget*> m_tabStops;  // template order
+    std::vector<QWidget*> m_tabStops; // template order
     QMenuBar* m_pMenuBar = nullptr;
-    QLabel* m_pCaptionBar = nullptr;  // a title bar of the window's own, when it has one
+    QLabel* m_pCaptionBar = nullptr; // a title bar of the window's own, when it has one
     QStatusBar* m_pStatusBar = nullptr;
     QLabel* m_pStatusLabel = nullptr;
     int m_nStatusId = 0;
@@ -143,7 +142,7 @@ private:
     QIcon m_bigIcon, m_smallIcon;
     QEventLoop* m_pLoop = nullptr;
     int m_nResult = 0;
-    int m_nQuiet = 0;  // > 0 while the program itself changes a list's selection
+    int m_nQuiet = 0; // > 0 while the program itself changes a list's selection
     bool m_bEnded = false;
     bool m_bPaintPending = false;
     bool m_bDestroying = false;

@@ -13,14 +13,16 @@ namespace {
 const std::vector<int> kNoPositions;
 const std::vector<bool> kNoStates;
 HDC const kPaintDC = reinterpret_cast<HDC>(0x1);
-}  // namespace
+} // namespace
 
 ScriptedWindow::ScriptedWindow(ScriptedToolkit& toolkit, CDialog& dialog, const DialogTemplate& tmpl)
     : m_toolkit(toolkit), m_dialog(dialog), m_template(tmpl), m_title(tmpl.caption),
-      m_hasSystemMenu((tmpl.style & WS_SYSMENU) != 0 && toolkit.m_systemMenuAvailable),
-      m_clientRect{0, 0, tmpl.cx * 2, tmpl.cy * 2} {
+      m_hasSystemMenu((tmpl.style & WS_SYSMENU) != 0 && toolkit.m_systemMenuAvailable), m_clientRect{
+                                                                                            0, 0, tmpl.cx * 2,
+                                                                                            tmpl.cy * 2} {
     for (const auto& c : tmpl.controls) {
-        if (c.id == IDC_STATIC) continue;
+        if (c.id == IDC_STATIC)
+            continue;
         ScriptedItem item;
         item.kind = c.kind;
         item.text = c.text;
@@ -32,13 +34,15 @@ ScriptedWindow::ScriptedWindow(ScriptedToolkit& toolkit, CDialog& dialog, const 
 
 ScriptedItem& ScriptedWindow::Mutable(int id) {
     auto it = m_items.find(id);
-    if (it == m_items.end()) throw std::out_of_range("no control " + std::to_string(id));
+    if (it == m_items.end())
+        throw std::out_of_range("no control " + std::to_string(id));
     return it->second;
 }
 
 const ScriptedItem& ScriptedWindow::Item(int id) const {
     auto it = m_items.find(id);
-    if (it == m_items.end()) throw std::out_of_range("no control " + std::to_string(id));
+    if (it == m_items.end())
+        throw std::out_of_range("no control " + std::to_string(id));
     return it->second;
 }
 
@@ -51,19 +55,27 @@ void ScriptedWindow::EndDialog(int result) {
     m_result = result;
 }
 
-std::string ScriptedWindow::GetItemText(int id) const { return Item(id).text; }
+std::string ScriptedWindow::GetItemText(int id) const {
+    return Item(id).text;
+}
 
 void ScriptedWindow::SetItemText(int id, const std::string& text) {
     ScriptedItem& item = Mutable(id);
-    if (item.text == text) return;
+    if (item.text == text)
+        return;
     item.text = text;
     m_timeline.push_back("text " + std::to_string(id) + ":" + text);
     // An edit reports every change of its text, as it would to a person's typing.
-    if (item.kind == ControlKind::Edit) Notify(id, EN_CHANGE);
+    if (item.kind == ControlKind::Edit)
+        Notify(id, EN_CHANGE);
 }
 
-int ScriptedWindow::GetCheck(int id) const { return Item(id).check; }
-void ScriptedWindow::SetCheck(int id, int state) { Mutable(id).check = state; }
+int ScriptedWindow::GetCheck(int id) const {
+    return Item(id).check;
+}
+void ScriptedWindow::SetCheck(int id, int state) {
+    Mutable(id).check = state;
+}
 
 void ScriptedWindow::EnableItem(int id, bool enable) {
     Mutable(id).enabled = enable;
@@ -71,21 +83,27 @@ void ScriptedWindow::EnableItem(int id, bool enable) {
     m_timeline.push_back("enable " + std::to_string(id) + ":" + (enable ? "1" : "0"));
 }
 
-bool ScriptedWindow::IsItemEnabled(int id) const { return Item(id).enabled; }
+bool ScriptedWindow::IsItemEnabled(int id) const {
+    return Item(id).enabled;
+}
 
 int ScriptedWindow::ListAddString(int id, const std::string& text) {
     ScriptedItem& item = Mutable(id);
     size_t at = item.list.size();
     if (item.sorted) {
         at = 0;
-        while (at < item.list.size() && ::strcasecmp(item.list[at].c_str(), text.c_str()) <= 0) ++at;
+        while (at < item.list.size() && ::strcasecmp(item.list[at].c_str(), text.c_str()) <= 0)
+            ++at;
     }
     item.list.insert(item.list.begin() + static_cast<long>(at), text);
-    if (item.curSel >= static_cast<int>(at)) ++item.curSel;
+    if (item.curSel >= static_cast<int>(at))
+        ++item.curSel;
     return static_cast<int>(at);
 }
 
-int ScriptedWindow::ListGetCurSel(int id) const { return Item(id).curSel; }
+int ScriptedWindow::ListGetCurSel(int id) const {
+    return Item(id).curSel;
+}
 
 int ScriptedWindow::ListSetCurSel(int id, int index) {
     ScriptedItem& item = Mutable(id);
@@ -97,11 +115,14 @@ int ScriptedWindow::ListSetCurSel(int id, int index) {
     return index;
 }
 
-int ScriptedWindow::ListGetCount(int id) const { return static_cast<int>(Item(id).list.size()); }
+int ScriptedWindow::ListGetCount(int id) const {
+    return static_cast<int>(Item(id).list.size());
+}
 
 std::string ScriptedWindow::ListGetText(int id, int index) const {
     const ScriptedItem& item = Item(id);
-    if (index < 0 || index >= static_cast<int>(item.list.size())) return {};
+    if (index < 0 || index >= static_cast<int>(item.list.size()))
+        return {};
     return item.list[static_cast<size_t>(index)];
 }
 
@@ -140,16 +161,21 @@ const std::vector<bool>& ScriptedWindow::EnableHistory(int id) const {
     return it == m_enableHistory.end() ? kNoStates : it->second;
 }
 
-void ScriptedWindow::CreateStatusLine(int, DWORD, const RECT&) { m_statusLine = true; }
+void ScriptedWindow::CreateStatusLine(int, DWORD, const RECT&) {
+    m_statusLine = true;
+}
 
 void ScriptedWindow::SetStatusText(const std::string& text) {
-    if (!m_statusLine) return;
+    if (!m_statusLine)
+        return;
     m_statusText = text;
     m_statusHistory.push_back(text);
     m_timeline.push_back("status:" + text);
 }
 
-void ScriptedWindow::Invalidate(bool) { m_paintPending = true; }
+void ScriptedWindow::Invalidate(bool) {
+    m_paintPending = true;
+}
 
 void ScriptedWindow::AppendSystemMenu(UINT flags, UINT id, const std::string& text) {
     m_systemMenu.push_back({flags, id, text});
@@ -161,12 +187,19 @@ HDC ScriptedWindow::BeginPaint() {
     return kPaintDC;
 }
 
-void ScriptedWindow::EndPaint(HDC) { --m_openPaints; }
-void ScriptedWindow::EraseIconBackground(HDC) { ++m_iconErases; }
-void ScriptedWindow::DrawIcon(HDC, int x, int y, HICON icon) { m_draws.push_back({x, y, icon}); }
+void ScriptedWindow::EndPaint(HDC) {
+    --m_openPaints;
+}
+void ScriptedWindow::EraseIconBackground(HDC) {
+    ++m_iconErases;
+}
+void ScriptedWindow::DrawIcon(HDC, int x, int y, HICON icon) {
+    m_draws.push_back({x, y, icon});
+}
 
 bool ScriptedWindow::AlertIfInactive(const std::string& summary, const std::string& body) {
-    if (m_active) return false;
+    if (m_active)
+        return false;
     m_alerts.push_back({summary, body, m_toolkit.ModalRuns().size()});
     m_timeline.push_back("alert:" + summary + "|" + body);
     return true;
@@ -194,11 +227,14 @@ ScriptedToolkit::ScriptedToolkit() : m_previous(Toolkit::IsInstalled() ? &Toolki
     Toolkit::Install(this);
 }
 
-ScriptedToolkit::~ScriptedToolkit() { Toolkit::Install(m_previous); }
+ScriptedToolkit::~ScriptedToolkit() {
+    Toolkit::Install(m_previous);
+}
 
 int ScriptedToolkit::RunModal(CDialog& dialog, CWnd*) {
     const DialogTemplate* tmpl = AfxFindDialogTemplate(static_cast<int>(dialog.GetTemplateId()));
-    if (!tmpl) return -1;
+    if (!tmpl)
+        return -1;
     m_windows.push_back(std::make_unique<ScriptedWindow>(*this, dialog, *tmpl));
     ScriptedWindow* window = m_windows.back().get();
     m_modalRuns.push_back(tmpl->id);
@@ -219,7 +255,8 @@ int ScriptedToolkit::RunModal(CDialog& dialog, CWnd*) {
 
     bool escaped = false;
     while (!window->m_ended) {
-        if (DispatchOne()) continue;
+        if (DispatchOne())
+            continue;
         // A person waits for what the script has them do later.
         if (!m_timed.empty()) {
             m_nowMs = std::max(m_nowMs, m_timed.begin()->first);
@@ -249,12 +286,15 @@ void ScriptedToolkit::ReleaseDue() {
     }
 }
 
-void ScriptedToolkit::At(std::uint64_t atMs, std::function<void()> action) { m_timed.emplace(atMs, std::move(action)); }
+void ScriptedToolkit::At(std::uint64_t atMs, std::function<void()> action) {
+    m_timed.emplace(atMs, std::move(action));
+}
 
 bool ScriptedToolkit::DispatchOne() {
     ReleaseDue();
     ScriptedWindow* top = Topmost();
-    if (!top) return false;
+    if (!top)
+        return false;
     if (!m_events.empty()) {
         Event e = std::move(m_events.front());
         m_events.pop_front();
@@ -279,7 +319,8 @@ bool ScriptedToolkit::PumpOneMessage() {
 }
 
 bool ScriptedToolkit::PumpOneMessageWithin(UINT maxWaitMs) {
-    if (PumpOneMessage()) return true;
+    if (PumpOneMessage())
+        return true;
     const std::uint64_t until = m_nowMs + maxWaitMs;
     if (!m_timed.empty() && m_timed.begin()->first <= until) {
         m_nowMs = std::max(m_nowMs, m_timed.begin()->first);
@@ -303,12 +344,14 @@ int ScriptedToolkit::MessageBox(CWnd* owner, const std::string& text, const std:
     else if (Topmost())
         ownerTemplate = Topmost()->TemplateId();
     m_boxes.push_back({text, caption, type, answer, ownerTemplate, m_nowMs});
-    if (ScriptedWindow* top = Topmost()) top->m_timeline.push_back("box:" + text);
+    if (ScriptedWindow* top = Topmost())
+        top->m_timeline.push_back("box:" + text);
     return answer;
 }
 
 HICON ScriptedToolkit::LoadIcon(int resourceId) {
-    if (!AfxFindIcon(resourceId)) return nullptr;
+    if (!AfxFindIcon(resourceId))
+        return nullptr;
     return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x10000 + resourceId));
 }
 
@@ -318,22 +361,26 @@ int ScriptedToolkit::GetSystemMetrics(int index) {
 
 ScriptedWindow* ScriptedToolkit::Window(int templateId) const {
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
-        if ((*it)->TemplateId() == templateId) return it->get();
+        if ((*it)->TemplateId() == templateId)
+            return it->get();
     return nullptr;
 }
 
 void ScriptedToolkit::Click(int id) {
     Queue([id](ScriptedWindow& w) {
-        if (!w.HasItem(id) || !w.IsItemEnabled(id)) return;  // a disabled control takes no input
+        if (!w.HasItem(id) || !w.IsItemEnabled(id))
+            return; // a disabled control takes no input
         ScriptedItem& item = w.Mutable(id);
-        if (item.kind == ControlKind::CheckBox) item.check = item.check ? 0 : 1;
+        if (item.kind == ControlKind::CheckBox)
+            item.check = item.check ? 0 : 1;
         w.Notify(id, BN_CLICKED);
     });
 }
 
 void ScriptedToolkit::Type(int id, const std::string& text) {
     Queue([id, text](ScriptedWindow& w) {
-        if (!w.HasItem(id) || !w.IsItemEnabled(id)) return;
+        if (!w.HasItem(id) || !w.IsItemEnabled(id))
+            return;
         w.Mutable(id).text = text;
         w.m_timeline.push_back("typed " + std::to_string(id) + ":" + text);
         w.Notify(id, EN_CHANGE);
@@ -342,16 +389,20 @@ void ScriptedToolkit::Type(int id, const std::string& text) {
 
 void ScriptedToolkit::Select(int id, int index) {
     Queue([id, index](ScriptedWindow& w) {
-        if (!w.HasItem(id) || !w.IsItemEnabled(id)) return;
-        if (w.ListSetCurSel(id, index) == -1 && index != -1) return;
+        if (!w.HasItem(id) || !w.IsItemEnabled(id))
+            return;
+        if (w.ListSetCurSel(id, index) == -1 && index != -1)
+            return;
         w.Notify(id, LBN_SELCHANGE);
     });
 }
 
 void ScriptedToolkit::DoubleClick(int id, int index) {
     Queue([id, index](ScriptedWindow& w) {
-        if (!w.HasItem(id) || !w.IsItemEnabled(id)) return;
-        if (index < 0 || index >= w.ListGetCount(id)) return;
+        if (!w.HasItem(id) || !w.IsItemEnabled(id))
+            return;
+        if (index < 0 || index >= w.ListGetCount(id))
+            return;
         if (w.ListGetCurSel(id) != index) {
             w.ListSetCurSel(id, index);
             w.Notify(id, LBN_SELCHANGE);
@@ -362,10 +413,12 @@ void ScriptedToolkit::DoubleClick(int id, int index) {
 
 void ScriptedToolkit::PressEnter() {
     Queue([](ScriptedWindow& w) {
-        if (!w.m_dialog.TakesDialogKeys()) return;  // the focused control does nothing with it
+        if (!w.m_dialog.TakesDialogKeys())
+            return; // the focused control does nothing with it
         int def = w.Template().DefaultButton();
         if (def != 0) {
-            if (w.IsItemEnabled(def)) w.Notify(def, BN_CLICKED);
+            if (w.IsItemEnabled(def))
+                w.Notify(def, BN_CLICKED);
             return;
         }
         w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -374,13 +427,15 @@ void ScriptedToolkit::PressEnter() {
 
 void ScriptedToolkit::PressEscape() {
     Queue([](ScriptedWindow& w) {
-        if (w.m_dialog.TakesDialogKeys()) w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (w.m_dialog.TakesDialogKeys())
+            w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
 }
 
 void ScriptedToolkit::CloseBox() {
     Queue([](ScriptedWindow& w) {
-        if (w.HasSystemMenu()) w.m_dialog.WindowProc(WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (w.HasSystemMenu())
+            w.m_dialog.WindowProc(WM_SYSCOMMAND, SC_CLOSE, 0);
     });
 }
 
@@ -389,12 +444,15 @@ void ScriptedToolkit::SysCommand(UINT command) {
 }
 
 void ScriptedToolkit::Menu(UINT command) {
-    Queue([command](ScriptedWindow& w) { w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0); });
+    Queue([command](ScriptedWindow& w) {
+        w.m_dialog.WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+    });
 }
 
 void ScriptedToolkit::Tick(UINT timerId) {
     Queue([timerId](ScriptedWindow& w) {
-        if (w.m_timers.count(timerId)) w.m_dialog.WindowProc(WM_TIMER, timerId, 0);
+        if (w.m_timers.count(timerId))
+            w.m_dialog.WindowProc(WM_TIMER, timerId, 0);
     });
 }
 
@@ -405,8 +463,12 @@ void ScriptedToolkit::Paint() {
     });
 }
 
-void ScriptedToolkit::Minimize() { SysCommand(SC_MINIMIZE); }
-void ScriptedToolkit::Restore() { SysCommand(SC_RESTORE); }
+void ScriptedToolkit::Minimize() {
+    SysCommand(SC_MINIMIZE);
+}
+void ScriptedToolkit::Restore() {
+    SysCommand(SC_RESTORE);
+}
 
 void ScriptedToolkit::Do(std::function<void(ScriptedWindow*)> action) {
     Queue([action = std::move(action)](ScriptedWindow& w) { action(&w); });
@@ -414,7 +476,8 @@ void ScriptedToolkit::Do(std::function<void(ScriptedWindow*)> action) {
 
 bool ScriptedToolkit::ShowDocument(const std::string& path, const std::string& title) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     m_documents.emplace_back(path, title);
     return true;
 }

@@ -29,14 +29,14 @@ struct ScriptedBox {
     std::string caption;
     UINT type;
     int answer;
-    int ownerTemplate;  // template of the window that owns the box, 0 for none
-    std::uint64_t atMs = 0;  // the scripted clock when it came up
+    int ownerTemplate;      // template of the window that owns the box, 0 for none
+    std::uint64_t atMs = 0; // the scripted clock when it came up
 };
 
 struct ScriptedAlert {
     std::string summary;
     std::string body;
-    size_t modalRunsBefore;  // modal runs started before the alert, this window's own included
+    size_t modalRunsBefore; // modal runs started before the alert, this window's own included
 };
 
 struct ScriptedDraw {

@@ -8,9 +8,11 @@
 #include "platform/socket/MoreCalls.h"
 #include "platform/socket/Winsock.h"
 
-#define PITLARK_EXPORT(ret, name, params, args)              \
-    extern "C" ret Export_##name params __asm__(#name);       \
-    extern "C" ret Export_##name params { return ws::name args; }
+#define PITLARK_EXPORT(ret, name, params, args)                                                              \
+    extern "C" ret Export_##name params __asm__(#name);                                                      \
+    extern "C" ret Export_##name params {                                                                    \
+        return ws::name args;                                                                                \
+    }
 
 using namespace ws;
 
@@ -33,7 +35,8 @@ PITLARK_EXPORT(int, recv, (SOCKET s, char* b, int n, int f), (s, b, n, f))
 PITLARK_EXPORT(int, recvfrom, (SOCKET s, char* b, int n, int f, sockaddr* a, int* l), (s, b, n, f, a, l))
 PITLARK_EXPORT(int, select, (int n, fd_set* r, fd_set* w, fd_set* e, const timeval* t), (n, r, w, e, t))
 PITLARK_EXPORT(int, send, (SOCKET s, const char* b, int n, int f), (s, b, n, f))
-PITLARK_EXPORT(int, sendto, (SOCKET s, const char* b, int n, int f, const sockaddr* a, int l), (s, b, n, f, a, l))
+PITLARK_EXPORT(int, sendto, (SOCKET s, const char* b, int n, int f, const sockaddr* a, int l),
+               (s, b, n, f, a, l))
 PITLARK_EXPORT(int, setsockopt, (SOCKET s, int l, int o, const char* v, int n), (s, l, o, v, n))
 PITLARK_EXPORT(int, shutdown, (SOCKET s, int h), (s, h))
 PITLARK_EXPORT(SOCKET, socket, (int a, int t, int p), (a, t, p))

@@ -17,7 +17,7 @@ struct hostent {
 struct servent {
     char* s_name;
     char** s_aliases;
-    short s_port;  // network byte order
+    short s_port; // network byte order
     char* s_proto;
 };
 
@@ -70,4 +70,4 @@ protoent* getprotobyname(const char* name);
 
 int __WSAFDIsSet(SOCKET s, fd_set* set);
 
-}  // namespace ws
+} // namespace ws

@@ -32,9 +32,9 @@ int HostName(std::string& name);
 struct NameRecord {
     std::string name;
     std::vector<std::string> aliases;
-    std::vector<std::uint32_t> addresses;  // hosts: IPv4, network byte order
-    int number = 0;                        // services: port in network byte order; protocols: number
-    std::string protocol;                  // services
+    std::vector<std::uint32_t> addresses; // hosts: IPv4, network byte order
+    int number = 0;                       // services: port in network byte order; protocols: number
+    std::string protocol;                 // services
 };
 // false with WSAHOST_NOT_FOUND, WSATRY_AGAIN, WSANO_RECOVERY or WSANO_DATA (or WSANO_DATA alone for
 // services and protocols) as the last error.
@@ -45,4 +45,4 @@ bool ServiceByName(const char* name, const char* protocol, NameRecord& out);
 bool ProtocolByNumber(int number, NameRecord& out);
 bool ProtocolByName(const char* name, NameRecord& out);
 
-}  // namespace posix_net
+} // namespace posix_net

@@ -17,4 +17,4 @@ sockaddr_in ToSockaddr(const Ipv4& address);
 // The layer's MSG_ flags as the system's; -1 (WSAEOPNOTSUPP) for flags it does not know.
 int SystemFlags(int flags, int& systemFlags);
 
-}  // namespace posix_net
+} // namespace posix_net

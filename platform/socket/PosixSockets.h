@@ -36,4 +36,4 @@ struct WaitItem {
 // ends the wait early restarts it for the time that is left. Returns the number of ready items.
 int Wait(WaitItem* items, int count, std::int64_t timeoutMicros);
 
-}  // namespace posix_net
+} // namespace posix_net

@@ -19,17 +19,21 @@ int WSAStartup(WORD versionRequested, WSADATA* data) {
         std::memset(data, 0, sizeof *data);
         data->wVersion = MAKEWORD_WS(1, 1);
         data->wHighVersion = MAKEWORD_WS(2, 2);
-        std::snprintf(data->szDescription, sizeof data->szDescription, "Pitlark socket layer over POSIX sockets");
+        std::snprintf(data->szDescription, sizeof data->szDescription,
+                      "Pitlark socket layer over POSIX sockets");
         std::snprintf(data->szSystemStatus, sizeof data->szSystemStatus, "Running");
         data->iMaxSockets = 1024;
         data->iMaxUdpDg = 65467;
     }
-    if (major < 1 || (major == 1 && minor < 1)) return WSAVERNOTSUPPORTED;
+    if (major < 1 || (major == 1 && minor < 1))
+        return WSAVERNOTSUPPORTED;
     ++g_startups;
     return 0;
 }
 
-bool LayerStarted() { return g_startups.load() > 0; }
+bool LayerStarted() {
+    return g_startups.load() > 0;
+}
 
 int WSACleanup() {
     if (g_startups.load() == 0) {
@@ -41,7 +45,11 @@ int WSACleanup() {
 }
 
 // Winsock keeps its last error in the thread's last-error value, and so does this layer.
-int WSAGetLastError() { return static_cast<int>(::GetLastError()); }
-void WSASetLastError(int code) { ::SetLastError(static_cast<DWORD>(code)); }
+int WSAGetLastError() {
+    return static_cast<int>(::GetLastError());
+}
+void WSASetLastError(int code) {
+    ::SetLastError(static_cast<DWORD>(code));
+}
 
-}  // namespace ws
+} // namespace ws

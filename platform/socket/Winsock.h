@@ -34,7 +34,7 @@ constexpr u_long INADDR_BROADCAST = 0xffffffff;
 constexpr u_long INADDR_NONE = 0xffffffff;
 
 struct in_addr {
-    u_long s_addr;  // network byte order
+    u_long s_addr; // network byte order
 };
 
 struct sockaddr {
@@ -44,7 +44,7 @@ struct sockaddr {
 
 struct sockaddr_in {
     short sin_family;
-    u_short sin_port;  // network byte order
+    u_short sin_port; // network byte order
     in_addr sin_addr;
     char sin_zero[8];
 };
@@ -61,19 +61,26 @@ struct fd_set {
     u_int fd_count;
     SOCKET fd_array[kFdSetSize];
 };
-inline void FdZero(fd_set& set) { set.fd_count = 0; }
+inline void FdZero(fd_set& set) {
+    set.fd_count = 0;
+}
 inline void FdSet(SOCKET s, fd_set& set) {
     for (u_int i = 0; i < set.fd_count; ++i)
-        if (set.fd_array[i] == s) return;
-    if (set.fd_count < kFdSetSize) set.fd_array[set.fd_count++] = s;
+        if (set.fd_array[i] == s)
+            return;
+    if (set.fd_count < kFdSetSize)
+        set.fd_array[set.fd_count++] = s;
 }
 inline bool FdIsSet(SOCKET s, const fd_set& set) {
     for (u_int i = 0; i < set.fd_count; ++i)
-        if (set.fd_array[i] == s) return true;
+        if (set.fd_array[i] == s)
+            return true;
     return false;
 }
 
-constexpr WORD MAKEWORD_WS(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi << 8)); }
+constexpr WORD MAKEWORD_WS(BYTE lo, BYTE hi) {
+    return static_cast<WORD>(lo | (hi << 8));
+}
 
 struct WSADATA {
     WORD wVersion;
@@ -114,6 +121,6 @@ u_long inet_addr(const char* cp);
 // Dotted-decimal text of an address, in a buffer of the calling thread that the next call reuses.
 char* inet_ntoa(in_addr in);
 
-}  // namespace ws
+} // namespace ws
 
 using ws::MAKEWORD_WS;

@@ -11,10 +11,10 @@ using AFX_PMSG = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;
-    UINT nCode;  // notification code, WM_COMMAND only
-    UINT nID;    // control or command id, WM_COMMAND only
+    UINT nCode; // notification code, WM_COMMAND only
+    UINT nID;   // control or command id, WM_COMMAND only
     AFX_PMSG pfn;
-    const char* name;  // the handler's name, for diagnostics and tests
+    const char* name; // the handler's name, for diagnostics and tests
 };
 
 struct AFX_MSGMAP {
@@ -34,16 +34,13 @@ public:
 };
 
 namespace afx_detail {
-template <class T>
-struct MemberOf;
-template <class C, class R, class... A>
-struct MemberOf<R (C::*)(A...)> {
+template <class T> struct MemberOf;
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
     using Class = C;
     using Result = R;
 };
 
-template <auto F>
-LRESULT Thunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
+template <auto F> LRESULT Thunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
     using C = typename MemberOf<decltype(F)>::Class;
     using R = typename MemberOf<decltype(F)>::Result;
     C* self = static_cast<C*>(target);
@@ -62,33 +59,32 @@ LRESULT Thunk(CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>((self->*F)());
     }
 }
-}  // namespace afx_detail
+} // namespace afx_detail
 
 // A window message (WM_PAINT, WM_TIMER, WM_SYSCOMMAND, WM_QUERYDRAGICON …) to a handler.
-template <auto F>
-constexpr AFX_MSGMAP_ENTRY OnMessage(UINT message, const char* name) {
+template <auto F> constexpr AFX_MSGMAP_ENTRY OnMessage(UINT message, const char* name) {
     return {message, 0, 0, &afx_detail::Thunk<F>, name};
 }
 // A control notification (BN_CLICKED, EN_CHANGE, LBN_DBLCLK …) of control id to a handler.
-template <auto F>
-constexpr AFX_MSGMAP_ENTRY OnNotify(WORD code, UINT id, const char* name) {
+template <auto F> constexpr AFX_MSGMAP_ENTRY OnNotify(WORD code, UINT id, const char* name) {
     return {WM_COMMAND, code, id, &afx_detail::Thunk<F>, name};
 }
 // A menu or accelerator command to a handler.
-template <auto F>
-constexpr AFX_MSGMAP_ENTRY OnCommand(UINT id, const char* name) {
+template <auto F> constexpr AFX_MSGMAP_ENTRY OnCommand(UINT id, const char* name) {
     return {WM_COMMAND, 0, id, &afx_detail::Thunk<F>, name};
 }
 
-#define DECLARE_MESSAGE_MAP()                          \
-public:                                                \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                                                                                \
+public:                                                                                                      \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                            \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define IMPLEMENT_MESSAGE_MAP(class_name, base_class_name, entries_array)                          \
-    const AFX_MSGMAP* class_name::GetThisMessageMap() {                                           \
-        static const AFX_MSGMAP map = {base_class_name::GetThisMessageMap(), entries_array,       \
-                                       sizeof(entries_array) / sizeof(entries_array[0])};         \
-        return &map;                                                                              \
-    }                                                                                             \
-    const AFX_MSGMAP* class_name::GetMessageMap() const { return GetThisMessageMap(); }
+#define IMPLEMENT_MESSAGE_MAP(class_name, base_class_name, entries_array)                                    \
+    const AFX_MSGMAP* class_name::GetThisMessageMap() {                                                      \
+        static const AFX_MSGMAP map = {base_class_name::GetThisMessageMap(), entries_array,                  \
+                                       sizeof(entries_array) / sizeof(entries_array[0])};                    \
+        return &map;                                                                                         \
+    }                                                                                                        \
+    const AFX_MSGMAP* class_name::GetMessageMap() const {                                                    \
+        return GetThisMessageMap();                                                                          \
+    }

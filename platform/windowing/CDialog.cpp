@@ -4,8 +4,10 @@
 
 int CDialog::DoModal() {
     CWnd* owner = m_pParentWnd;
-    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this) owner = AfxGetApp()->m_pMainWnd;
-    if (owner && !owner->IsLive()) owner = nullptr;
+    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
+        owner = AfxGetApp()->m_pMainWnd;
+    if (owner && !owner->IsLive())
+        owner = nullptr;
     return Toolkit::Instance().RunModal(*this, owner);
 }
 
@@ -15,18 +17,23 @@ BOOL CDialog::OnInitDialog() {
 }
 
 void CDialog::EndDialog(int result) {
-    if (WindowHost* host = GetHost()) host->EndDialog(result);
+    if (WindowHost* host = GetHost())
+        host->EndDialog(result);
 }
 
 void CDialog::OnOK() {
-    if (!UpdateData(TRUE)) return;
+    if (!UpdateData(TRUE))
+        return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) return OnInitDialog();
+    if (message == WM_INITDIALOG)
+        return OnInitDialog();
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         if (LOWORD(wParam) == IDOK) {
             OnOK();

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: one per process, constructed before main runs.
-#include "platform/windowing/CCmdTarget.h"
 #include "platform/core/CString.h"
+#include "platform/windowing/CCmdTarget.h"
 
 class CWnd;
 

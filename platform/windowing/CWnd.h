@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/windowing/CCmdTarget.h"
 #include "platform/core/CString.h"
+#include "platform/windowing/CCmdTarget.h"
 #include "platform/windowing/Toolkit.h"
 
 class CDataExchange;
@@ -78,7 +78,7 @@ private:
     };
 
     WindowHost* m_pHost = nullptr;
-    CWnd* m_pParent = nullptr;  // set for a control object
+    CWnd* m_pParent = nullptr; // set for a control object
     int m_nID = 0;
     int m_nTransferDepth = 0;
     std::vector<CurrentMessage> m_messages;

@@ -9,22 +9,29 @@
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
 void CDataExchange::Fail() {
-    if (CWnd* ctl = m_pDlgWnd->GetDlgItem(m_idLastControl)) ctl->SetFocus();
+    if (CWnd* ctl = m_pDlgWnd->GetDlgItem(m_idLastControl))
+        ctl->SetFocus();
     throw CUserException();
 }
 
 bool ParseDialogInteger(const char* text, int& value) {
-    if (!text) return false;
+    if (!text)
+        return false;
     const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     const char* digits = (*p == '+' || *p == '-') ? p + 1 : p;
-    if (*digits < '0' || *digits > '9') return false;
+    if (*digits < '0' || *digits > '9')
+        return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(p, &end, 10);
-    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0') return false;
+    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return false;
     value = static_cast<int>(v);
     return true;
 }
@@ -65,5 +72,6 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (!control.IsLive()) control.AttachToControl(dx->m_pDlgWnd, id);
+    if (!control.IsLive())
+        control.AttachToControl(dx->m_pDlgWnd, id);
 }

@@ -12,7 +12,8 @@ class CUserException : public CException {
 
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
     [[noreturn]] void Fail();
     void PrepareCtrl(int id) { m_idLastControl = id; }
 

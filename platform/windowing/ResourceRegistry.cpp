@@ -5,24 +5,27 @@
 namespace {
 const ResourceSet* g_resources = nullptr;
 
-template <class T>
-const T* FindById(const std::vector<T>& items, int id) {
+template <class T> const T* FindById(const std::vector<T>& items, int id) {
     for (const auto& item : items)
-        if (static_cast<int>(item.id) == id) return &item;
+        if (static_cast<int>(item.id) == id)
+            return &item;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 const ControlTemplate* DialogTemplate::Find(int controlId) const {
-    if (controlId == IDC_STATIC) return nullptr;
+    if (controlId == IDC_STATIC)
+        return nullptr;
     for (const auto& c : controls)
-        if (c.id == controlId) return &c;
+        if (c.id == controlId)
+            return &c;
     return nullptr;
 }
 
 int DialogTemplate::DefaultButton() const {
     for (const auto& c : controls)
-        if (c.kind == ControlKind::PushButton && (c.style & 0xF) == BS_DEFPUSHBUTTON) return c.id;
+        if (c.kind == ControlKind::PushButton && (c.style & 0xF) == BS_DEFPUSHBUTTON)
+            return c.id;
     return 0;
 }
 
@@ -31,12 +34,19 @@ void AfxSetResources(const ResourceSet* resources) {
     SetStringLookup(&AfxFindStringResource);
 }
 
-const DialogTemplate* AfxFindDialogTemplate(int id) { return g_resources ? FindById(g_resources->dialogs, id) : nullptr; }
-const MenuTemplate* AfxFindMenu(int id) { return g_resources ? FindById(g_resources->menus, id) : nullptr; }
-const IconResource* AfxFindIcon(int id) { return g_resources ? FindById(g_resources->icons, id) : nullptr; }
+const DialogTemplate* AfxFindDialogTemplate(int id) {
+    return g_resources ? FindById(g_resources->dialogs, id) : nullptr;
+}
+const MenuTemplate* AfxFindMenu(int id) {
+    return g_resources ? FindById(g_resources->menus, id) : nullptr;
+}
+const IconResource* AfxFindIcon(int id) {
+    return g_resources ? FindById(g_resources->icons, id) : nullptr;
+}
 
 const char* AfxFindStringResource(UINT id) {
-    if (!g_resources) return nullptr;
+    if (!g_resources)
+        return nullptr;
     const auto* s = FindById(g_resources->strings, static_cast<int>(id));
     return s ? s->text.c_str() : nullptr;
 }

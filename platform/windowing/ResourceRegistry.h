@@ -7,10 +7,11 @@
 #include "platform/core/WinTypes.h"
 
 // Window and control styles, with the values the templates were written in.
-constexpr DWORD WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000;
+constexpr DWORD WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000,
+                WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CAPTION = 0x00C00000, WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // on a top-level window; WS_GROUP on a control
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000; // on a top-level window; WS_GROUP on a control
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD DS_SYSMODAL = 0x0002, DS_MODALFRAME = 0x0080, DS_SETFONT = 0x0040;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080, ES_READONLY = 0x0800;
@@ -27,9 +28,9 @@ struct ControlTemplate {
     int id;
     ControlKind kind;
     std::string text;
-    int x, y, cx, cy;  // dialog units
+    int x, y, cx, cy; // dialog units
     DWORD style;
-    int iconId = 0;  // ControlKind::Icon only
+    int iconId = 0; // ControlKind::Icon only
 };
 
 struct DialogTemplate {
@@ -37,11 +38,11 @@ struct DialogTemplate {
     std::string caption;
     std::string fontName;
     int pointSize;
-    int cx, cy;  // dialog units
+    int cx, cy; // dialog units
     DWORD style;
     DWORD exStyle;
-    int menuId;  // 0: none
-    std::vector<ControlTemplate> controls;  // template order, which is also the tab order
+    int menuId;                            // 0: none
+    std::vector<ControlTemplate> controls; // template order, which is also the tab order
 
     const ControlTemplate* Find(int controlId) const;
     // The default push button's id, or 0 when the template has none.
@@ -50,8 +51,8 @@ struct DialogTemplate {
 
 struct MenuItem {
     std::string text;
-    UINT id = 0;  // 0 for a pop-up
-    std::vector<MenuItem> items;  // a pop-up's items
+    UINT id = 0;                 // 0 for a pop-up
+    std::vector<MenuItem> items; // a pop-up's items
 };
 
 struct MenuTemplate {
@@ -67,7 +68,7 @@ struct IconImage {
 
 struct IconPalette {
     char key;
-    DWORD rgb;  // 0xRRGGBB
+    DWORD rgb; // 0xRRGGBB
 };
 
 struct IconResource {

@@ -18,7 +18,9 @@ Toolkit& Toolkit::Instance() {
     return *g_toolkit;
 }
 
-bool Toolkit::IsInstalled() { return g_toolkit != nullptr; }
+bool Toolkit::IsInstalled() {
+    return g_toolkit != nullptr;
+}
 void Toolkit::Install(Toolkit* toolkit) {
     g_toolkit = toolkit;
     SetErrorBox(toolkit ? +[](const char* text, UINT type) { return AfxMessageBox(text, type); } : nullptr);

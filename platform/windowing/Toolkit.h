@@ -4,8 +4,8 @@
 // code its controls by id.
 #include <string>
 
-#include "platform/windowing/ResourceRegistry.h"
 #include "platform/core/WinTypes.h"
+#include "platform/windowing/ResourceRegistry.h"
 
 // The toolkit property that makes a window of the program a companion of the main window.
 inline constexpr const char* kCompanionWindowProperty = "pitlarkCompanionWindow";

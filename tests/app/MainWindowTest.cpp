@@ -94,21 +94,22 @@ TEST_F(MainWindowTest, SystemCommandsSixteenToThirtyOneOpenAbout) {
         UINT command;
         bool about;
     };
-    const Case cases[] = {{0x0010, true}, {0x0011, true}, {0x001F, true}, {0x0020, false},
+    const Case cases[] = {{0x0010, true},  {0x0011, true},   {0x001F, true},      {0x0020, false},
                           {0x000F, false}, {SC_MOVE, false}, {SC_MINIMIZE, false}};
     for (const auto& c : cases) {
         m_toolkit.SysCommand(c.command);
         m_toolkit.Do([](ScriptedWindow* w) {
-            if (w->TemplateId() == IDD_ABOUTBOX) w->EndDialog(IDOK);
+            if (w->TemplateId() == IDD_ABOUTBOX)
+                w->EndDialog(IDOK);
         });
     }
-    m_toolkit.SysCommand(SC_CLOSE);  // the default handling ends the window
+    m_toolkit.SysCommand(SC_CLOSE); // the default handling ends the window
     ScriptedWindow* w = Run();
     EXPECT_EQ(m_toolkit.ModalRuns(),
               (std::vector<int>{IDD_SERVERFINDER_DIALOG, IDD_ABOUTBOX, IDD_ABOUTBOX, IDD_ABOUTBOX}));
     EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 0);
     EXPECT_EQ(w->Result(), IDCANCEL);
-    EXPECT_TRUE(w->IsIconic());  // SC_MINIMIZE got its default processing
+    EXPECT_TRUE(w->IsIconic()); // SC_MINIMIZE got its default processing
 }
 
 TEST_F(MainWindowTest, MinimisedIconIsCentredRoundingTowardZero) {
@@ -139,14 +140,16 @@ TEST_F(MainWindowTest, MinimisedIconIsCentredRoundingTowardZero) {
 
 TEST_F(MainWindowTest, RepaintRederivesTheAddressButTypingKeepsIt) {
     std::vector<std::string> field;
-    auto snap = [&](ScriptedWindow* w) { field.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + m_dlg.m_strAddress.str()); };
+    auto snap = [&](ScriptedWindow* w) {
+        field.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + m_dlg.m_strAddress.str());
+    };
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.9");
     m_toolkit.Do(snap);
-    m_toolkit.Paint();  // no selection: the field empties
+    m_toolkit.Paint(); // no selection: the field empties
     m_toolkit.Do(snap);
     m_toolkit.Select(IDC_ADDRESS_LIST, 0);
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.77");
-    m_toolkit.Do(snap);  // typing with a selection keeps what is typed
+    m_toolkit.Do(snap); // typing with a selection keeps what is typed
     m_toolkit.Paint();
     m_toolkit.Do(snap);
     Run();
@@ -172,15 +175,15 @@ TEST_F(MainWindowTest, RestoringFromMinimisedRepaintsTheWindow) {
 
 TEST_F(MainWindowTest, EachTimerTickDispatchesAtMostOneEvent) {
     int pendingAfterTick = -1;
-    m_toolkit.Paint();  // the first paint, out of the way
+    m_toolkit.Paint(); // the first paint, out of the way
     m_toolkit.Tick();
-    m_toolkit.Type(IDC_ADDRESS_EDIT, "1");  // dispatched by the tick
+    m_toolkit.Type(IDC_ADDRESS_EDIT, "1"); // dispatched by the tick
     m_toolkit.Do([&](ScriptedWindow*) {
         EXPECT_EQ(m_toolkit.PumpedEvents(), 1);
         pendingAfterTick = static_cast<int>(m_toolkit.PendingEvents());
     });
     m_toolkit.Type(IDC_ADDRESS_EDIT, "12");
-    m_toolkit.Tick();  // nothing left to dispatch
+    m_toolkit.Tick(); // nothing left to dispatch
     Run();
     EXPECT_EQ(pendingAfterTick, 2);
     EXPECT_EQ(m_toolkit.PumpedEvents(), 1);
@@ -232,7 +235,9 @@ TEST_F(MainWindowTest, EachLibraryThatCannotBeLoadedIsReportedBeforeTheWindow) {
               "Could not load libpitlark-winsock.so: not found beside the program or in its library folders\n"
               "PING_TIME stays empty.");
     const std::string& icmp = m_toolkit.Boxes()[1].text;
-    EXPECT_EQ(icmp.rfind("Could not load libpitlark-icmp.so: " + (libs / "libpitlark-icmp.so").string() + ": ", 0), 0u)
+    EXPECT_EQ(
+        icmp.rfind("Could not load libpitlark-icmp.so: " + (libs / "libpitlark-icmp.so").string() + ": ", 0),
+        0u)
         << icmp;
     EXPECT_EQ(icmp.substr(icmp.find('\n')), "\nPING_TIME stays empty.");
     for (const ScriptedBox& box : m_toolkit.Boxes()) {
@@ -260,7 +265,8 @@ TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRunsAndEchoesOnlyCountRe
         const std::string icmp = FindInFolders(LibrarySearchFolders(), kIcmpLibraryName);
         void* held = icmp.empty() ? nullptr : ::dlopen(icmp.c_str(), RTLD_NOW | RTLD_NOLOAD);
         icmpStillLoaded = held != nullptr;
-        if (held) ::dlclose(held);
+        if (held)
+            ::dlclose(held);
     });
     m_toolkit.PressEscape();
     EXPECT_FALSE(m_app.InitInstance());
@@ -272,4 +278,4 @@ TEST_F(MainWindowTest, TheLibrariesAreHeldWhileTheWindowRunsAndEchoesOnlyCountRe
     EXPECT_EQ(g_nWinsockUsers, 0);
 }
 
-}  // namespace
+} // namespace

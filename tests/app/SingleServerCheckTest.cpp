@@ -2,15 +2,26 @@
 #include <gtest/gtest.h>
 
 #include "app/ServerFinderDlg.h"
-#include "query/BlockingSocketException.h"
 #include "platform/socket/Winsock.h"
+#include "query/BlockingSocketException.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
 
 namespace {
 
-const CString kReply = CString("a\x01" "b\x01" "Club Host\x01" "Monza\x01" "x\x01" "3/8\x01" "x\x01" "4\x01" "x\x01" "y\x01" "x\x01" "X125");
+const CString kReply = CString("a\x01"
+                               "b\x01"
+                               "Club Host\x01"
+                               "Monza\x01"
+                               "x\x01"
+                               "3/8\x01"
+                               "x\x01"
+                               "4\x01"
+                               "x\x01"
+                               "y\x01"
+                               "x\x01"
+                               "X125");
 
 class CheckTest : public AppFixture {
 protected:
@@ -30,11 +41,13 @@ protected:
     // The fields as the window shows them.
     std::vector<std::string> Fields(ScriptedWindow* w) {
         std::vector<std::string> f;
-        for (int id : {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT, IDC_PING_TIME})
+        for (int id :
+             {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT, IDC_PING_TIME})
             f.push_back(w->GetItemText(id));
         return f;
     }
-    const std::vector<std::string> kFilled = {"Club Host", "Monza", "3/8", "Pro - Long", "Practice", "2 Mins", "7"};
+    const std::vector<std::string> kFilled = {"Club Host", "Monza",  "3/8", "Pro - Long",
+                                              "Practice",  "2 Mins", "7"};
 
     ScriptedNetwork m_net;
     CServerFinderDlg m_dlg;
@@ -69,13 +82,16 @@ struct PathCase {
     bool pingTimeFilled;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CheckPathTest : public CheckTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(CheckPathTest, ProgressStatusAndFieldsFollowThePath) {
     const PathCase& c = GetParam();
-    if (c.answered) Answer(kReply);
+    if (c.answered)
+        Answer(kReply);
     m_net.echoAnswers = c.echoes;
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.5");
     m_toolkit.Do([this](ScriptedWindow* w) {
@@ -93,7 +109,8 @@ TEST_P(CheckPathTest, ProgressStatusAndFieldsFollowThePath) {
     EXPECT_EQ(m_net.queried, (std::vector<std::string>{"127.0.0.5"}));
     EXPECT_EQ(m_net.timeouts, (std::vector<int>{6}));
     std::vector<std::string> expected = c.answered ? kFilled : std::vector<std::string>(7, "");
-    if (!c.pingTimeFilled) expected[6] = "";
+    if (!c.pingTimeFilled)
+        expected[6] = "";
     EXPECT_EQ(Fields(w), expected);
     EXPECT_EQ(m_net.pinged.size(), c.echoes.empty() ? (c.answered ? 1u : 0u) : 2u);
     EXPECT_TRUE(m_toolkit.Boxes().empty());
@@ -102,14 +119,30 @@ TEST_P(CheckPathTest, ProgressStatusAndFieldsFollowThePath) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, CheckPathTest,
     ::testing::Values(
-        PathCase{"PingEchoFirstTime", false, true, {}, {25, 50, 75, 0}, "KRL server found at: 127.0.0.5", true},
-        PathCase{"PingEchoSecondTime", false, true, {false, true}, {25, 50, 75, 90, 0},
-                 "KRL server found at: 127.0.0.5", true},
-        PathCase{"PingNoAnswer", false, false, {}, {25, 50, 0}, "KRL Server not detected.", false},
-        PathCase{"DoubleClickEchoFirstTime", true, true, {}, {25, 50, 75, 0}, "KRL server found at: 127.0.0.5",
+        PathCase{
+            "PingEchoFirstTime", false, true, {}, {25, 50, 75, 0}, "KRL server found at: 127.0.0.5", true},
+        PathCase{"PingEchoSecondTime",
+                 false,
+                 true,
+                 {false, true},
+                 {25, 50, 75, 90, 0},
+                 "KRL server found at: 127.0.0.5",
                  true},
-        PathCase{"DoubleClickEchoFailsTwice", true, true, {false, false}, {25, 50, 75, 95, 0},
-                 "KRL server found at: 127.0.0.5", false},
+        PathCase{"PingNoAnswer", false, false, {}, {25, 50, 0}, "KRL Server not detected.", false},
+        PathCase{"DoubleClickEchoFirstTime",
+                 true,
+                 true,
+                 {},
+                 {25, 50, 75, 0},
+                 "KRL server found at: 127.0.0.5",
+                 true},
+        PathCase{"DoubleClickEchoFailsTwice",
+                 true,
+                 true,
+                 {false, false},
+                 {25, 50, 75, 95, 0},
+                 "KRL server found at: 127.0.0.5",
+                 false},
         PathCase{"DoubleClickNoAnswer", true, false, {}, {25, 0}, "KRL Server not detected", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -123,21 +156,22 @@ TEST_F(CheckTest, DoubleClickShowsTheStatusBeforeTheFieldsFillAndPingAfter) {
     auto index = [&](const std::string& entry, size_t from) {
         const auto& t = w->Timeline();
         for (size_t i = from; i < t.size(); ++i)
-            if (t[i] == entry) return i;
+            if (t[i] == entry)
+                return i;
         return t.size();
     };
     const std::string found = "status:KRL server found at: 127.0.0.5";
     const std::string host = "text 1012:Club Host";
     size_t firstFound = index(found, 0);
-    EXPECT_LT(firstFound, index(host, 0));  // double-click: status first
+    EXPECT_LT(firstFound, index(host, 0)); // double-click: status first
     size_t typed = index("typed 1000:127.0.0.5", 0);
     size_t secondHost = index(host, typed);
-    EXPECT_LT(secondHost, index(found, typed));  // Ping Server: fields first
+    EXPECT_LT(secondHost, index(found, typed)); // Ping Server: fields first
     EXPECT_LT(index(found, typed), w->Timeline().size());
 }
 
 TEST_F(CheckTest, AReplyDecodedToNothingStillCountsAsFound) {
-    Answer(CString(""));  // a reply whose first byte is zero
+    Answer(CString("")); // a reply whose first byte is zero
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.5");
     m_toolkit.Click(IDC_PING_SERVER);
     ScriptedWindow* w = Run();
@@ -164,4 +198,4 @@ TEST_F(CheckTest, ASocketFailureIsShownAndLeavesTheWindowUsable) {
     EXPECT_TRUE(w->Item(IDC_PING_SERVER).enabled);
 }
 
-}  // namespace
+} // namespace

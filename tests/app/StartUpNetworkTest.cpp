@@ -14,13 +14,14 @@
 namespace {
 
 std::string Entry(const std::string& address) {
-    return "entry0=            " + (address + std::string(17, ' ')).substr(0, 17) + std::string(36, ' ') + "0=Start-up server  \r\n";
+    return "entry0=            " + (address + std::string(17, ' ')).substr(0, 17) + std::string(36, ' ') +
+           "0=Start-up server  \r\n";
 }
 
 class StartUpNetworkTest : public AppFixture {
 protected:
     StartUpNetworkTest() {
-        AfxSocketInit();  // the stand-in server runs on the linked socket layer
+        AfxSocketInit(); // the stand-in server runs on the linked socket layer
         SetDefaultServerNetwork(&RealServerNetwork());
     }
     ~StartUpNetworkTest() override {
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(StartUpNetworkTest, AnAnswerWithALibraryMissingFillsEverythingButPingTime) {
     struct Case {
-        const char* present;  // the one library copied into the search folder, or none
+        const char* present; // the one library copied into the search folder, or none
         size_t boxes;
     } const cases[] = {{nullptr, 2}, {"libpitlark-winsock.so", 1}, {"libpitlark-icmp.so", 1}};
     const std::string built = std::filesystem::path(LibrarySearchFolders().back()).string();
@@ -47,7 +48,8 @@ TEST_F(StartUpNetworkTest, AnAnswerWithALibraryMissingFillsEverythingButPingTime
         WriteAddressFile(Entry(address));
         const std::filesystem::path libs = m_dir.Path() / ("libs" + std::to_string(n));
         std::filesystem::create_directory(libs);
-        if (c.present) std::filesystem::copy_file(std::filesystem::path(built) / c.present, libs / c.present);
+        if (c.present)
+            std::filesystem::copy_file(std::filesystem::path(built) / c.present, libs / c.present);
         SetLibrarySearchFolders({libs.string()});
 
         ScriptedToolkit toolkit;
@@ -67,4 +69,4 @@ TEST_F(StartUpNetworkTest, AnAnswerWithALibraryMissingFillsEverythingButPingTime
     }
 }
 
-}  // namespace
+} // namespace

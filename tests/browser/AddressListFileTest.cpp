@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 class AddressListFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path = (dir / "address.ini").string();
-    }
+    void SetUp() override { path = (dir / "address.ini").string(); }
 
     void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     std::string Bytes() const {

@@ -120,7 +120,8 @@ TEST_F(MainWindowSeamTest, ARowSelectsItsEntryAndChecksItWhateverPollContinously
             m_log.host->UseAddress("127.0.0.7");
             const int sel = w->Item(IDC_ADDRESS_LIST).curSel;
             ASSERT_GE(sel, 0);
-            EXPECT_EQ(AddressFromEntry(w->Item(IDC_ADDRESS_LIST).list[static_cast<size_t>(sel)].c_str()), "127.0.0.7");
+            EXPECT_EQ(AddressFromEntry(w->Item(IDC_ADDRESS_LIST).list[static_cast<size_t>(sel)].c_str()),
+                      "127.0.0.7");
             EXPECT_EQ(w->BroughtToFront(), 1);
             EXPECT_EQ(w->StatusText(), "KRL server found at: 127.0.0.7");
             EXPECT_EQ(w->GetItemText(IDC_HOST), "Far Host");

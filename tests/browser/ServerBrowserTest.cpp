@@ -91,9 +91,7 @@ protected:
         browser = std::make_unique<ServerBrowser>(host, path, wake.Callback());
         ASSERT_TRUE(browser->Reload());
     }
-    void TearDown() override {
-        browser.reset();
-    }
+    void TearDown() override { browser.reset(); }
     RowStatus StatusOf(size_t row) const { return browser->Table().Rows().at(row).status; }
 
     static std::string Address(int host) { return TestAddress(31, host); }
@@ -301,7 +299,8 @@ TEST_F(ServerBrowserTest, WithNoListTheStatusLineSaysWhereItLookedAndAddStartsOn
     empty.Refresh();
     EXPECT_EQ(empty.StatusLine(), NoListText(fresh));
     EXPECT_NE(empty.StatusLine().find(AddressFilePlaces()), std::string::npos) << empty.StatusLine();
-    EXPECT_NE(empty.StatusLine().find("Add... starts one at " + fresh), std::string::npos) << empty.StatusLine();
+    EXPECT_NE(empty.StatusLine().find("Add... starts one at " + fresh), std::string::npos)
+        << empty.StatusLine();
     host.timeout = 300ms;
     ASSERT_TRUE(empty.Add(Address(1), "First").ok);
     EXPECT_TRUE(fs::exists(fresh));

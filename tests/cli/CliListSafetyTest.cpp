@@ -244,9 +244,9 @@ TEST_F(CliListSafety, AKillAtAnyMomentLeavesTheOldOrTheNewList) {
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         const bool adding = Listed().count(2) == 0;
-        const std::vector<std::string> args = adding ? std::vector<std::string>{"add", "--file", path, "--entry", "2",
-                                                                                Address(2), "Two"}
-                                                     : std::vector<std::string>{"remove", "--file", path, "2"};
+        const std::vector<std::string> args =
+            adding ? std::vector<std::string>{"add", "--file", path, "--entry", "2", Address(2), "Two"}
+                   : std::vector<std::string>{"remove", "--file", path, "2"};
         const pid_t pid = Start({args}, (folder.Path() / "k").string());
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         kill(pid, SIGKILL);

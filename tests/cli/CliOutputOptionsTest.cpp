@@ -30,8 +30,8 @@ bool IsPassLine(const std::string& line) {
     if (line.rfind("pass ", 0) != 0)
         return false;
     const size_t at = line.find(" at ");
-    return at != std::string::npos && at > 5 &&
-           line.find_first_not_of("0123456789", 5) == at && HasShape(line.substr(at + 4), "##:##:##");
+    return at != std::string::npos && at > 5 && line.find_first_not_of("0123456789", 5) == at &&
+           HasShape(line.substr(at + 4), "##:##:##");
 }
 using json = nlohmann::ordered_json;
 

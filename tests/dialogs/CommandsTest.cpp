@@ -33,7 +33,7 @@ TEST_F(CommandsTest, AboutComesUpFromTheMenuAndEndsWithOkOrEscape) {
     m_toolkit.PressEnter();
     m_toolkit.Menu(ID_ABOUT);
     m_toolkit.PressEscape();
-    m_toolkit.PressEscape();  // ends the main window
+    m_toolkit.PressEscape(); // ends the main window
     RunMain();
     EXPECT_EQ(m_toolkit.ModalRuns(), (std::vector<int>{IDD_SERVERFINDER_DIALOG, IDD_ABOUTBOX, IDD_ABOUTBOX}));
     EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 0);
@@ -123,10 +123,10 @@ TEST_F(CommandsTest, ServerFoundNoticeClosesWithItsButtonEnterAndEscape) {
     EXPECT_EQ(notice.DoModal(), IDOK);
     m_toolkit.PressEscape();
     EXPECT_EQ(notice.DoModal(), IDCANCEL);
-    m_toolkit.CloseBox();  // it has no close box: nothing happens until the script runs out
+    m_toolkit.CloseBox(); // it has no close box: nothing happens until the script runs out
     notice.DoModal();
     EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 1);
     EXPECT_FALSE(m_toolkit.Window(IDD_SERVER_FOUND)->HasSystemMenu());
 }
 
-}  // namespace
+} // namespace

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SettingsRangeTest,
 TEST_F(SettingsTest, EnterRunsTheSameRangeCheck) {
     m_toolkit.Type(IDC_QUERY_TIMEOUT, "99");
     m_toolkit.PressEnter();
-    m_toolkit.Do([](ScriptedWindow* w) { EXPECT_EQ(w->TemplateId(), IDD_SETTINGS); });  // still open
+    m_toolkit.Do([](ScriptedWindow* w) { EXPECT_EQ(w->TemplateId(), IDD_SETTINGS); }); // still open
     m_toolkit.Type(IDC_QUERY_TIMEOUT, "7");
     m_toolkit.PressEnter();
     EXPECT_EQ(m_dlg.DoModal(), IDOK);
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, EscapeAndCloseBoxPutBackTheOpeningValues) {
     for (bool closeBox : {false, true}) {
         m_toolkit.Type(IDC_QUERY_TIMEOUT, "99");
         m_toolkit.Type(IDC_POLL_PASSES, "1");
-        m_toolkit.Do([this](ScriptedWindow*) { EXPECT_EQ(m_dlg.m_nQueryTimeout, 99); });  // taken at once
+        m_toolkit.Do([this](ScriptedWindow*) { EXPECT_EQ(m_dlg.m_nQueryTimeout, 99); }); // taken at once
         if (closeBox)
             m_toolkit.CloseBox();
         else
@@ -108,13 +108,14 @@ TEST_F(SettingsTest, ReopeningShowsTheLastValuesTaken) {
 TEST_F(SettingsTest, TextThatIsNoIntegerIsReportedAtOnceAndKeepsTheValue) {
     m_toolkit.Type(IDC_QUERY_TIMEOUT, "");
     m_toolkit.Type(IDC_QUERY_TIMEOUT, "7x");
-    m_toolkit.Click(IDC_OK_BUTTON);  // the values still pass; reading the field fails again
+    m_toolkit.Click(IDC_OK_BUTTON); // the values still pass; reading the field fails again
     m_toolkit.Do([](ScriptedWindow* w) { EXPECT_EQ(w->Focus(), IDC_QUERY_TIMEOUT); });
     m_toolkit.Type(IDC_QUERY_TIMEOUT, " 9 ");
     m_toolkit.Click(IDC_OK_BUTTON);
     EXPECT_EQ(m_dlg.DoModal(), IDOK);
     std::vector<std::string> texts;
-    for (const auto& b : m_toolkit.Boxes()) texts.push_back(b.text);
+    for (const auto& b : m_toolkit.Boxes())
+        texts.push_back(b.text);
     EXPECT_EQ(texts, (std::vector<std::string>(3, "Please enter an integer.")));
     EXPECT_EQ(m_dlg.m_nQueryTimeout, 9);
 }
@@ -136,4 +137,4 @@ TEST_F(SettingsTest, SettingsMenuOpensTheMainWindowsOwnDialog) {
     EXPECT_EQ(main.m_dlgSettings.m_nPollPasses, 40);
 }
 
-}  // namespace
+} // namespace

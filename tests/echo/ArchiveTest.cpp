@@ -23,7 +23,7 @@ int CauseOfLoading(std::vector<BYTE> bytes) {
     }
     return CArchiveException::none;
 }
-}  // namespace
+} // namespace
 
 TEST(Archive, StringLengthPrefixTakesTheShortestFormAndLoadsBack) {
     struct Case {
@@ -83,7 +83,8 @@ TEST(PingResultsArchive, StoresTheThirteenByteFormAndLoadsItBack) {
     CMemoryTestFile file;
     CArchive store(&file, CArchive::store);
     record.Serialize(store);
-    const std::vector<BYTE> expected = {0x07, '1', '.', '2', '.', '3', '.', '4', 0x14, 0x00, 0x00, 0x00, 0x80};
+    const std::vector<BYTE> expected = {0x07, '1',  '.',  '2',  '.',  '3', '.',
+                                        '4',  0x14, 0x00, 0x00, 0x00, 0x80};
     EXPECT_EQ(file.Bytes(), expected);
 
     CMemoryTestFile in(expected);

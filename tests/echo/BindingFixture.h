@@ -14,7 +14,7 @@ class CTestSocketFile : public CWinsockFile {
 public:
     BOOL Open(const char*, UINT, CFileException*) override { return TRUE; }
     BOOL Prepare() override { return TRUE; }
-    WORD Port() const { return m_nPort; }  // network byte order
+    WORD Port() const { return m_nPort; } // network byte order
 };
 
 class BindingTest : public ::testing::Test {
@@ -22,7 +22,8 @@ protected:
     // The variant's folder first, then the built libraries (for the ones it does not replace).
     static void UseLibraries(const char* variant) {
         std::vector<std::string> folders;
-        if (variant) folders.push_back(TestLibraryDir(variant));
+        if (variant)
+            folders.push_back(TestLibraryDir(variant));
         folders.push_back(kBuiltLibraryDir);
         SetLibrarySearchFolders(folders);
     }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "echo/CDummyFile.h"
@@ -21,20 +21,18 @@ std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-}  // namespace
+} // namespace
 
 TEST(DummyFile, FileOperationsMoveNothingAndAnswerZero) {
     std::string path = TempPath();
-    {
-        std::ofstream(path) << "twelve bytes";
-    }
+    { std::ofstream(path) << "twelve bytes"; }
     CDummyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
     EXPECT_EQ(file.GetLength(), 0u);
     EXPECT_EQ(file.Seek(5, CFile::begin), 0u);
     EXPECT_EQ(file.GetPosition(), 0u);
     char buffer[4] = {};
-    EXPECT_EQ(file.Read(buffer, 3), 3u);  // reading is the real file's
+    EXPECT_EQ(file.Read(buffer, 3), 3u); // reading is the real file's
     EXPECT_STREQ(buffer, "twe");
     file.SetLength(0);
     EXPECT_EQ(Contents(path), "twelve bytes");
@@ -53,7 +51,7 @@ TEST(DummyFile, AbortClosesAndCloseWithoutAFileDoesNothing) {
     CFile::Handle fd = file.m_hFile;
     file.Abort();
     EXPECT_EQ(file.m_hFile, CFile::hFileNull);
-    EXPECT_EQ(::fcntl(static_cast<int>(fd), F_GETFD), -1);  // the descriptor is really closed
+    EXPECT_EQ(::fcntl(static_cast<int>(fd), F_GETFD), -1); // the descriptor is really closed
     std::remove(path.c_str());
 }
 

@@ -11,7 +11,8 @@ using Clock = std::chrono::steady_clock;
 int OpenDescriptors() {
     int n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d)) ++n;
+        while (::readdir(d))
+            ++n;
         ::closedir(d);
     }
     return n;
@@ -28,7 +29,8 @@ CPingResults Sentinel() {
 // One answered echo to 127.0.0.1, then one more on the same object without a record.
 std::string AnsweredEcho() {
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
+    if (!CanOpenIcmpSocket(reason))
+        return SkipBecause(reason);
     ChildChecks checks;
     CIcmpEcho echo;
     CPingResults results;
@@ -44,7 +46,8 @@ std::string AnsweredEcho() {
 // An echo that nobody answers: 0 after about the whole wait, the record untouched.
 std::string UnansweredEcho() {
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
+    if (!CanOpenIcmpSocket(reason))
+        return SkipBecause(reason);
     ChildChecks checks;
     CIcmpEcho echo;
     CPingResults results = Sentinel();
@@ -69,19 +72,21 @@ IsolationOptions Unanswering(IsolationOptions o) {
     o.ignoreEchoRequests = true;
     return o;
 }
-}  // namespace
+} // namespace
 
 // Echoes run in a namespace of their own, so that the reverse lookup never leaves the machine.
 TEST_F(BindingTest, EchoIsAnsweredOverARawSocket) {
     EXPECT_ISOLATED(IsolationOptions{}, [] {
-        if (CanOpenDatagramIcmpSocket()) return SkipBecause("datagram ICMP sockets open in a new namespace here: no raw path to test");
+        if (CanOpenDatagramIcmpSocket())
+            return SkipBecause("datagram ICMP sockets open in a new namespace here: no raw path to test");
         return AnsweredEcho();
     });
 }
 
 TEST_F(BindingTest, EchoIsAnsweredOverADatagramSocket) {
     EXPECT_ISOLATED(DatagramOnly(), [] {
-        if (CanOpenRawIcmpSocket()) return SkipBecause("raw ICMP sockets still open without CAP_NET_RAW here");
+        if (CanOpenRawIcmpSocket())
+            return SkipBecause("raw ICMP sockets still open without CAP_NET_RAW here");
         return AnsweredEcho();
     });
 }
@@ -96,7 +101,7 @@ TEST_F(BindingTest, UnansweredEchoTimesOutOverADatagramSocket) {
 
 TEST_F(BindingTest, NoIcmpSocketAtAllGivesInvalidHandle) {
     IsolationOptions o;
-    o.dropRawCapability = true;  // and datagram ICMP sockets stay closed in a new namespace
+    o.dropRawCapability = true; // and datagram ICMP sockets stay closed in a new namespace
     EXPECT_ISOLATED(o, [] {
         ChildChecks checks;
         CIcmpEcho echo;
@@ -124,7 +129,8 @@ TEST_F(BindingTest, WithoutTheSendEntryPingLooksUpThenReleasesWhatItTook) {
     UseLibraries("icmp-without-send");
     EXPECT_ISOLATED(IsolationOptions{}, [] {
         std::string reason;
-        if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
+        if (!CanOpenIcmpSocket(reason))
+            return SkipBecause(reason);
         ChildChecks checks;
         CIcmpEcho echo;
         int before = OpenDescriptors();
@@ -141,7 +147,8 @@ TEST_F(BindingTest, WithoutTheSendEntryPingLooksUpThenReleasesWhatItTook) {
 TEST_F(BindingTest, FailedReverseLookupStillPingsAndKeepsItsCode) {
     UseLibraries("winsock-without-gethostbyaddr");
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) GTEST_SKIP() << reason;
+    if (!CanOpenIcmpSocket(reason))
+        GTEST_SKIP() << reason;
     CIcmpEcho echo;
     CPingResults results;
     EXPECT_EQ(echo.Ping("127.0.0.1", &results, 255), 1u);

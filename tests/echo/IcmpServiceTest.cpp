@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/LastError.h"
-#include "platform/os/Loader.h"
 #include "platform/icmp/IcmpApi.h"
+#include "platform/os/Loader.h"
 #include "tests/echo/Isolation.h"
 #include "tests/echo/TestLibraries.h"
 
@@ -18,13 +18,15 @@ public:
         SetLibrarySearchFolders({kBuiltLibraryDir});
         m_lib = LoadLibrary(kIcmpLibraryName);
         SetLibrarySearchFolders({});
-        if (!m_lib) return;
+        if (!m_lib)
+            return;
         create = reinterpret_cast<PFN_IcmpCreateFile>(GetProcAddress(m_lib, "IcmpCreateFile"));
         close = reinterpret_cast<PFN_IcmpCloseHandle>(GetProcAddress(m_lib, "IcmpCloseHandle"));
         send = reinterpret_cast<PFN_IcmpSendEcho>(GetProcAddress(m_lib, "IcmpSendEcho"));
     }
     ~IcmpService() {
-        if (m_lib) FreeLibrary(m_lib);
+        if (m_lib)
+            FreeLibrary(m_lib);
     }
     bool Loaded() const { return create && close && send; }
 
@@ -42,9 +44,11 @@ constexpr WORD kDataSize = sizeof kData - 1;
 // Echoes kData to 127.0.0.1 and checks the record the service wrote; "" when all held.
 std::string EchoToLoopback() {
     IcmpService icmp;
-    if (!icmp.Loaded()) return "service library did not load";
+    if (!icmp.Loaded())
+        return "service library did not load";
     HANDLE h = icmp.create();
-    if (h == INVALID_HANDLE_VALUE) return "IcmpCreateFile failed with " + std::to_string(GetLastError());
+    if (h == INVALID_HANDLE_VALUE)
+        return "IcmpCreateFile failed with " + std::to_string(GetLastError());
     std::vector<BYTE> buffer(sizeof(ICMP_ECHO_REPLY) + kDataSize);
     char data[kDataSize];
     std::memcpy(data, kData, kDataSize);
@@ -65,11 +69,12 @@ std::string EchoToLoopback() {
     checks.Equal("close", icmp.close(h), TRUE);
     return checks.Failures();
 }
-}  // namespace
+} // namespace
 
 TEST(IcmpService, EchoesTheDataBackInTheRecordOnThisHost) {
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) GTEST_SKIP() << reason;
+    if (!CanOpenIcmpSocket(reason))
+        GTEST_SKIP() << reason;
     EXPECT_EQ(EchoToLoopback(), "");
 }
 
@@ -78,16 +83,19 @@ TEST(IcmpService, DatagramSocketPathWithoutRawRights) {
     options.openPingGroup = true;
     options.dropRawCapability = true;
     EXPECT_ISOLATED(options, [] {
-        if (!CanOpenDatagramIcmpSocket()) return SkipBecause("datagram ICMP sockets do not open even with ping_group_range open");
-        if (CanOpenRawIcmpSocket()) return SkipBecause("raw ICMP sockets still open without CAP_NET_RAW here");
+        if (!CanOpenDatagramIcmpSocket())
+            return SkipBecause("datagram ICMP sockets do not open even with ping_group_range open");
+        if (CanOpenRawIcmpSocket())
+            return SkipBecause("raw ICMP sockets still open without CAP_NET_RAW here");
         return EchoToLoopback();
     });
 }
 
 TEST(IcmpService, RawSocketPathWhereDatagramSocketsAreClosed) {
-    IsolationOptions options;  // a new namespace keeps datagram ICMP sockets closed
+    IsolationOptions options; // a new namespace keeps datagram ICMP sockets closed
     EXPECT_ISOLATED(options, [] {
-        if (CanOpenDatagramIcmpSocket()) return SkipBecause("datagram ICMP sockets open in a new namespace here: no raw path to test");
+        if (CanOpenDatagramIcmpSocket())
+            return SkipBecause("datagram ICMP sockets open in a new namespace here: no raw path to test");
         return EchoToLoopback();
     });
 }
@@ -98,14 +106,15 @@ TEST(IcmpService, RefusesSmallBuffersAndUnknownHandles) {
     char data[kDataSize] = {};
     std::vector<BYTE> buffer(sizeof(ICMP_ECHO_REPLY) + kDataSize);
     SetLastError(0);
-    EXPECT_EQ(icmp.send(reinterpret_cast<HANDLE>(buffer.data()), ::inet_addr("127.0.0.1"), data, kDataSize, nullptr,
-                        buffer.data(), static_cast<DWORD>(buffer.size()), 100),
+    EXPECT_EQ(icmp.send(reinterpret_cast<HANDLE>(buffer.data()), ::inet_addr("127.0.0.1"), data, kDataSize,
+                        nullptr, buffer.data(), static_cast<DWORD>(buffer.size()), 100),
               0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(icmp.close(reinterpret_cast<HANDLE>(buffer.data())));
 
     std::string reason;
-    if (!CanOpenIcmpSocket(reason)) GTEST_SKIP() << reason;
+    if (!CanOpenIcmpSocket(reason))
+        GTEST_SKIP() << reason;
     HANDLE h = icmp.create();
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     SetLastError(0);
@@ -122,15 +131,18 @@ TEST(IcmpService, NoRouteIsReportedAsNetworkUnreachable) {
     options.loopbackUp = false;
     EXPECT_ISOLATED(options, [] {
         std::string reason;
-        if (!CanOpenIcmpSocket(reason)) return SkipBecause(reason);
+        if (!CanOpenIcmpSocket(reason))
+            return SkipBecause(reason);
         IcmpService icmp;
         HANDLE h = icmp.create();
-        if (h == INVALID_HANDLE_VALUE) return std::string("IcmpCreateFile failed");
+        if (h == INVALID_HANDLE_VALUE)
+            return std::string("IcmpCreateFile failed");
         std::vector<BYTE> buffer(sizeof(ICMP_ECHO_REPLY) + kDataSize);
         char data[kDataSize] = {};
         ChildChecks checks;
-        checks.Equal("count", icmp.send(h, ::inet_addr("127.0.0.1"), data, kDataSize, nullptr, buffer.data(),
-                                        static_cast<DWORD>(buffer.size()), 1000),
+        checks.Equal("count",
+                     icmp.send(h, ::inet_addr("127.0.0.1"), data, kDataSize, nullptr, buffer.data(),
+                               static_cast<DWORD>(buffer.size()), 1000),
                      0u);
         checks.Equal("last error", GetLastError(), IP_DEST_NET_UNREACHABLE);
         icmp.close(h);

@@ -9,15 +9,15 @@
 
 struct IsolationOptions {
     bool loopbackUp = true;
-    bool openPingGroup = false;      // our group may open datagram ICMP sockets
-    bool dropRawCapability = false;  // no raw sockets
+    bool openPingGroup = false;       // our group may open datagram ICMP sockets
+    bool dropRawCapability = false;   // no raw sockets
     bool dropAdminCapability = false; // no socket buffer beyond net.core.rmem_max
-    bool ignoreEchoRequests = false; // the namespace answers no echo request
+    bool ignoreEchoRequests = false;  // the namespace answers no echo request
 };
 
 struct IsolatedResult {
     bool skipped = false;
-    std::string text;  // empty when the child's checks all held; else what failed, or why skipped
+    std::string text; // empty when the child's checks all held; else what failed, or why skipped
 };
 
 // Waits at most limit for the child; a child still running then is killed and reported.
@@ -36,12 +36,13 @@ bool CanOpenRawIcmpSocket();
 // Collects failed checks of a child as text.
 class ChildChecks {
 public:
-    template <class A, class B>
-    void Equal(const std::string& what, const A& actual, const B& expected) {
-        if (!(actual == expected)) m_out << what << ": got " << actual << ", expected " << expected << "\n";
+    template <class A, class B> void Equal(const std::string& what, const A& actual, const B& expected) {
+        if (!(actual == expected))
+            m_out << what << ": got " << actual << ", expected " << expected << "\n";
     }
     void True(const std::string& what, bool condition) {
-        if (!condition) m_out << what << "\n";
+        if (!condition)
+            m_out << what << "\n";
     }
     std::string Failures() const { return m_out.str(); }
 
@@ -49,9 +50,10 @@ private:
     std::ostringstream m_out;
 };
 
-#define EXPECT_ISOLATED(options, work, ...)                    \
-    do {                                                       \
-        IsolatedResult r_ = RunIsolated(options, work, ##__VA_ARGS__); \
-        if (r_.skipped) GTEST_SKIP() << r_.text;               \
-        EXPECT_EQ(r_.text, "");                                \
+#define EXPECT_ISOLATED(options, work, ...)                                                                  \
+    do {                                                                                                     \
+        IsolatedResult r_ = RunIsolated(options, work, ##__VA_ARGS__);                                       \
+        if (r_.skipped)                                                                                      \
+            GTEST_SKIP() << r_.text;                                                                         \
+        EXPECT_EQ(r_.text, "");                                                                              \
     } while (0)

@@ -13,7 +13,8 @@ public:
 
     UINT Read(void* buffer, UINT count) override {
         UINT n = static_cast<UINT>(std::min<size_t>(count, m_bytes.size() - m_pos));
-        if (n) std::memcpy(buffer, m_bytes.data() + m_pos, n);
+        if (n)
+            std::memcpy(buffer, m_bytes.data() + m_pos, n);
         m_pos += n;
         return n;
     }

@@ -9,7 +9,7 @@
 namespace {
 ICMP_ECHO_REPLY ReplyFrom(const char* dotted, DWORD roundTrip, BYTE ttl) {
     ICMP_ECHO_REPLY reply{};
-    reply.Address = ::inet_addr(dotted);  // network byte order, as the service writes it
+    reply.Address = ::inet_addr(dotted); // network byte order, as the service writes it
     reply.RoundTripTime = roundTrip;
     reply.Options.Ttl = ttl;
     return reply;
@@ -28,7 +28,7 @@ void ExpectEmpty(const CPingResults& r) {
     EXPECT_EQ(r.m_dwRoundTripTime, 0u);
     EXPECT_EQ(r.m_byTimeToLive, 0);
 }
-}  // namespace
+} // namespace
 
 TEST(PingResults, ReplyAddressIsWrittenOctetByOctetWithoutSign) {
     for (const char* address : {"10.0.0.1", "200.1.2.250", "255.255.255.255", "0.0.0.0"}) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/core/CStringList.h"
-#include "platform/os/GlobalMemory.h"
 #include "platform/core/LastError.h"
+#include "platform/os/GlobalMemory.h"
 #include "platform/os/Loader.h"
 #include "platform/os/Version.h"
 #include "tests/echo/TestLibraries.h"
@@ -71,13 +71,19 @@ TEST(Version, KernelReleaseNumbers) {
         DWORD major, minor, build;
     };
     const Case cases[] = {
-        {"6.8.0-31-generic", TRUE, 6, 8, 0}, {"6.18.44-fc-v4990", TRUE, 6, 18, 44}, {"5.15", TRUE, 5, 15, 0},
-        {"4", TRUE, 4, 0, 0}, {"3.x.1", TRUE, 3, 0, 0}, {"", FALSE, 0, 0, 0}, {"linux", FALSE, 0, 0, 0},
+        {"6.8.0-31-generic", TRUE, 6, 8, 0},
+        {"6.18.44-fc-v4990", TRUE, 6, 18, 44},
+        {"5.15", TRUE, 5, 15, 0},
+        {"4", TRUE, 4, 0, 0},
+        {"3.x.1", TRUE, 3, 0, 0},
+        {"", FALSE, 0, 0, 0},
+        {"linux", FALSE, 0, 0, 0},
     };
     for (const Case& c : cases) {
         DWORD major = 99, minor = 99, build = 99;
         EXPECT_EQ(ParseKernelRelease(c.release, &major, &minor, &build), c.ok) << c.release;
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(major, c.major) << c.release;
         EXPECT_EQ(minor, c.minor) << c.release;
         EXPECT_EQ(build, c.build) << c.release;
@@ -104,7 +110,8 @@ TEST(GlobalMemory, BlocksAreZeroFilledLockedAndFreedOnce) {
     EXPECT_EQ(GlobalSize(block), 99u);
     auto* bytes = static_cast<BYTE*>(GlobalLock(block));
     ASSERT_NE(bytes, nullptr);
-    for (int i = 0; i < 99; ++i) ASSERT_EQ(bytes[i], 0) << i;
+    for (int i = 0; i < 99; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
     std::memset(bytes, 0xAB, 99);
     EXPECT_EQ(GlobalLock(block), bytes);
     EXPECT_TRUE(GlobalUnlock(block));
@@ -132,7 +139,8 @@ TEST(StringList, KeepsOrderAndWalksByPosition) {
     list.AddHead("a");
     ASSERT_EQ(list.GetCount(), 3);
     std::string walked;
-    for (POSITION pos = list.GetHeadPosition(); pos;) walked += list.GetNext(pos).str();
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        walked += list.GetNext(pos).str();
     EXPECT_EQ(walked, "abc");
     EXPECT_EQ(list.GetTail(), "c");
     EXPECT_EQ(list.GetAt(list.FindIndex(1)), "b");

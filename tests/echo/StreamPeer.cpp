@@ -18,7 +18,8 @@ StreamPeer::StreamPeer(const char* address, std::string data, bool holdOpen)
     sa.sin_addr.s_addr = ::inet_addr(address);
     socklen_t len = sizeof sa;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-        ::listen(m_listener, 1) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        ::listen(m_listener, 1) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
         return;
     m_port = ntohs(sa.sin_port);
     m_thread = std::thread([this] { Serve(); });
@@ -26,8 +27,10 @@ StreamPeer::StreamPeer(const char* address, std::string data, bool holdOpen)
 
 StreamPeer::~StreamPeer() {
     Release();
-    if (m_thread.joinable()) m_thread.join();
-    if (m_listener >= 0) ::close(m_listener);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 void StreamPeer::Serve() {
@@ -40,7 +43,8 @@ void StreamPeer::Serve() {
         std::unique_lock lock(m_mutex);
         m_sent = true;
         m_changed.notify_all();
-        if (m_holdOpen) m_changed.wait_for(lock, kBound, [this] { return m_released; });
+        if (m_holdOpen)
+            m_changed.wait_for(lock, kBound, [this] { return m_released; });
         ::close(fd);
     }
     std::lock_guard lock(m_mutex);

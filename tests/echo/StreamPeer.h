@@ -12,7 +12,7 @@ class StreamPeer {
 public:
     StreamPeer(const char* address, std::string data, bool holdOpen = false);
     ~StreamPeer();
-    WORD Port() const { return m_port; }  // host byte order
+    WORD Port() const { return m_port; } // host byte order
     void WaitUntilSent();
     void Release();
 

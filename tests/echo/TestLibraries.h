@@ -12,4 +12,6 @@
 inline const std::string kBuiltLibraryDir = PITLARK_LIBRARY_DIR;
 
 // A folder holding one variant, under the run-time file name the program asks for.
-inline std::string TestLibraryDir(const char* variant) { return std::string(PITLARK_TEST_LIBRARY_DIR) + "/" + variant; }
+inline std::string TestLibraryDir(const char* variant) {
+    return std::string(PITLARK_TEST_LIBRARY_DIR) + "/" + variant;
+}

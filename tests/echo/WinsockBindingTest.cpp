@@ -14,12 +14,14 @@ public:
     Counters() : m_lib(LoadLibrary((TestLibraryDir("counting") + "/" + kWinsockLibraryName).c_str())) {}
     ~Counters() { FreeLibrary(m_lib); }
     int Call(const char* name) const { return reinterpret_cast<int (*)()>(GetProcAddress(m_lib, name))(); }
-    void SetSendError(int code) const { reinterpret_cast<void (*)(int)>(GetProcAddress(m_lib, "CountingSetSendError"))(code); }
+    void SetSendError(int code) const {
+        reinterpret_cast<void (*)(int)>(GetProcAddress(m_lib, "CountingSetSendError"))(code);
+    }
 
 private:
     HMODULE m_lib;
 };
-}  // namespace
+} // namespace
 
 TEST(WinsockLibraryChoice, ByPlatformKindAndMajorVersion) {
     struct Case {
@@ -28,11 +30,16 @@ TEST(WinsockLibraryChoice, ByPlatformKindAndMajorVersion) {
         const char* file;
     };
     const Case cases[] = {
-        {TRUE, VER_PLATFORM_WIN32_NT, 4, "ws2_32.dll"}, {TRUE, VER_PLATFORM_WIN32_NT, 3, "wsock32.dll"},
-        {TRUE, VER_PLATFORM_WIN32_NT, 5, "wsock32.dll"}, {TRUE, VER_PLATFORM_WIN32_NT, 10, "wsock32.dll"},
-        {TRUE, VER_PLATFORM_WIN32_WINDOWS, 4, "wsock32.dll"}, {TRUE, VER_PLATFORM_LINUX, 6, kWinsockLibraryName},
-        {TRUE, VER_PLATFORM_LINUX, 4, kWinsockLibraryName}, {TRUE, VER_PLATFORM_WIN32s, 3, nullptr},
-        {TRUE, 77, 4, nullptr}, {FALSE, VER_PLATFORM_WIN32_NT, 4, nullptr},
+        {TRUE, VER_PLATFORM_WIN32_NT, 4, "ws2_32.dll"},
+        {TRUE, VER_PLATFORM_WIN32_NT, 3, "wsock32.dll"},
+        {TRUE, VER_PLATFORM_WIN32_NT, 5, "wsock32.dll"},
+        {TRUE, VER_PLATFORM_WIN32_NT, 10, "wsock32.dll"},
+        {TRUE, VER_PLATFORM_WIN32_WINDOWS, 4, "wsock32.dll"},
+        {TRUE, VER_PLATFORM_LINUX, 6, kWinsockLibraryName},
+        {TRUE, VER_PLATFORM_LINUX, 4, kWinsockLibraryName},
+        {TRUE, VER_PLATFORM_WIN32s, 3, nullptr},
+        {TRUE, 77, 4, nullptr},
+        {FALSE, VER_PLATFORM_WIN32_NT, 4, nullptr},
     };
     for (const Case& c : cases) {
         const char* file = WinsockLibraryFor(c.known, c.kind, c.major);
@@ -128,7 +135,7 @@ TEST_F(BindingTest, LiveObjectsShareOneStartAndTheLastOneStops) {
     EXPECT_EQ(counters.Call("CountingStops"), 1);
     EXPECT_EQ(g_pWinsockTable, nullptr);
     {
-        CTestSocketFile again;  // binds and starts anew
+        CTestSocketFile again; // binds and starts anew
         EXPECT_EQ(counters.Call("CountingStarts"), 2);
     }
     EXPECT_EQ(counters.Call("CountingStops"), 2);
@@ -144,11 +151,11 @@ TEST_F(BindingTest, SendRetriesABusyLayerAHundredTimesAndDropsALostConnection) {
     };
     const Case cases[] = {
         {ws::WSAENOBUFS, 100, true}, {ws::WSAEINPROGRESS, 100, true}, {ws::WSAENETRESET, 1, false},
-        {ws::WSAENOTCONN, 1, false}, {ws::WSAESHUTDOWN, 1, false}, {ws::WSAECONNRESET, 1, true},
+        {ws::WSAENOTCONN, 1, false}, {ws::WSAESHUTDOWN, 1, false},    {ws::WSAECONNRESET, 1, true},
     };
     for (const Case& c : cases) {
         CTestSocketFile file;
-        file.Attach(77);  // the counting library never looks at the handle
+        file.Attach(77); // the counting library never looks at the handle
         counters.SetSendError(c.code);
         file.Send("x", 1);
         EXPECT_EQ(counters.Call("CountingSends"), c.attempts) << c.code;
@@ -168,7 +175,7 @@ TEST_F(BindingTest, SendAndReceiveRefuseNoBufferAndNoSocket) {
     EXPECT_EQ(file.Receive(nullptr, 4), 0u);
     EXPECT_EQ(file.GetErrorCode(), ERROR_INVALID_PARAMETER);
     file.Send("x", 1);
-    EXPECT_EQ(file.Receive(buffer, 4), 0u);  // no socket: no code stored
+    EXPECT_EQ(file.Receive(buffer, 4), 0u); // no socket: no code stored
     EXPECT_EQ(file.GetErrorCode(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(file.IsDataWaiting());
     CString line = "old";

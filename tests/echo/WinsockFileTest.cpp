@@ -19,8 +19,10 @@ ws::SOCKET ConnectTo(const char* address, WORD port) {
     return s;
 }
 
-bool IsLookupError(DWORD code) { return code >= 11001 && code <= 11004; }
-}  // namespace
+bool IsLookupError(DWORD code) {
+    return code >= 11001 && code <= 11004;
+}
+} // namespace
 
 TEST_F(BindingTest, ReadLineStopsAtTheTerminatorAZeroByteOrTheEnd) {
     CTestSocketFile file;
@@ -33,9 +35,9 @@ TEST_F(BindingTest, ReadLineStopsAtTheTerminatorAZeroByteOrTheEnd) {
     file.ReadLine(line);
     EXPECT_EQ(line, "sec;");
     file.ReadLine(line);
-    EXPECT_EQ(line, "ond");  // the zero byte ends the line and is not part of it
+    EXPECT_EQ(line, "ond"); // the zero byte ends the line and is not part of it
     file.ReadLine(line);
-    EXPECT_EQ(line, "rest");  // the peer closed mid-line
+    EXPECT_EQ(line, "rest"); // the peer closed mid-line
     file.ReadLine(line);
     EXPECT_EQ(line, "");
     EXPECT_FALSE(file.IsClosed());
@@ -64,7 +66,7 @@ TEST_F(BindingTest, CloseDoesNotWaitForAPeerThatKeepsTheStreamOpen) {
     EXPECT_EQ(file.GetSocket(), s);
     file.Close();
     EXPECT_TRUE(file.IsClosed());
-    EXPECT_EQ(g_pWinsockTable->closesocket(s), ws::SOCKET_ERROR);  // already closed
+    EXPECT_EQ(g_pWinsockTable->closesocket(s), ws::SOCKET_ERROR); // already closed
     peer.Release();
 }
 
@@ -72,14 +74,16 @@ TEST_F(BindingTest, SetPortByNumberOrServiceName) {
     CTestSocketFile file;
     CString service;
     struct Case {
-        const char* text;  // none: the number
+        const char* text; // none: the number
         WORD number;
         const char* service;
         WORD port;
     };
     const Case cases[] = {
-        {nullptr, 6971, "Port #6971", 6971}, {nullptr, 65000, "Port #65000", 65000},
-        {"80", 0, "http", 80}, {"Echo", 0, "echo", 7},
+        {nullptr, 6971, "Port #6971", 6971},
+        {nullptr, 65000, "Port #65000", 65000},
+        {"80", 0, "http", 80},
+        {"Echo", 0, "echo", 7},
     };
     for (const Case& c : cases) {
         if (c.text)
@@ -93,7 +97,7 @@ TEST_F(BindingTest, SetPortByNumberOrServiceName) {
         EXPECT_EQ(out, c.port);
     }
     file.SetPort(static_cast<WORD>(6971));
-    EXPECT_EQ(file.GetErrorCode(), static_cast<DWORD>(ws::WSANO_DATA));  // no service on 6971
+    EXPECT_EQ(file.GetErrorCode(), static_cast<DWORD>(ws::WSANO_DATA)); // no service on 6971
 
     file.SetPort("Echo");
     file.SetPort("no-such-service");

@@ -11,9 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtWindowHost.h"
@@ -26,21 +26,27 @@ namespace {
 class PrivateSessionBus {
 public:
     PrivateSessionBus() {
-        m_config = std::filesystem::temp_directory_path() / ("pitlark-bus-" + std::to_string(::getpid()) + ".conf");
-        std::ofstream(m_config) << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
-                                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-        const std::string command =
-            "dbus-daemon --config-file='" + m_config.string() + "' --fork --print-address=1 --print-pid=1 2>/dev/null";
+        m_config =
+            std::filesystem::temp_directory_path() / ("pitlark-bus-" + std::to_string(::getpid()) + ".conf");
+        std::ofstream(m_config)
+            << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        const std::string command = "dbus-daemon --config-file='" + m_config.string() +
+                                    "' --fork --print-address=1 --print-pid=1 2>/dev/null";
         FILE* out = ::popen(command.c_str(), "r");
-        if (!out) return;
+        if (!out)
+            return;
         char line[1024];
-        if (std::fgets(line, sizeof line, out)) m_address = std::string(line, std::strcspn(line, "\n"));
-        if (std::fgets(line, sizeof line, out)) m_pid = std::atoi(line);
+        if (std::fgets(line, sizeof line, out))
+            m_address = std::string(line, std::strcspn(line, "\n"));
+        if (std::fgets(line, sizeof line, out))
+            m_pid = std::atoi(line);
         ::pclose(out);
     }
     ~PrivateSessionBus() {
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
+        if (m_pid > 0)
+            ::kill(m_pid, SIGTERM);
         std::filesystem::remove(m_config);
     }
     const std::string& Address() const { return m_address; }
@@ -56,7 +62,8 @@ class NotificationService : public QDBusVirtualObject {
 public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() != QStringLiteral("Notify")) return false;
+        if (message.member() != QStringLiteral("Notify"))
+            return false;
         calls.push_back(message.arguments());
         connection.send(message.createReply(QVariantList{1u}));
         return true;
@@ -65,11 +72,14 @@ public:
 };
 
 QStringList g_messages;
-void Record(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+void Record(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_messages << text;
+}
 
 TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
     PrivateSessionBus bus;
-    if (bus.Address().empty()) GTEST_SKIP() << "dbus-daemon could not be started";
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon could not be started";
     // The program's own bus connection is made at its first use, so this decides which bus it uses.
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(bus.Address()));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pitlark.Pitlark"));
@@ -77,10 +87,12 @@ TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
     ASSERT_TRUE(service.isConnected());
     NotificationService notifications;
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
-    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications));
+    ASSERT_TRUE(
+        service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications));
 
     WriteAddressFile("");
-    bool activeAlerted = true, backgroundAlerted = false, companionAlerted = true, withoutServiceAlerted = false;
+    bool activeAlerted = true, backgroundAlerted = false, companionAlerted = true,
+         withoutServiceAlerted = false;
     RunMainWindow([&](QtWindowHost& host) {
         host.Window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(host.Window(), 2000));
@@ -120,4 +132,4 @@ TEST_F(GuiTest, AttentionFromTheBackgroundReachesTheNotificationServiceOnly) {
     QDBusConnection::disconnectFromBus("service");
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ namespace {
 
 QString StatusText(QtWindowHost& host) {
     QStringList texts;
-    for (QLabel* l : host.StatusLine()->findChildren<QLabel*>()) texts << l->text();
+    for (QLabel* l : host.StatusLine()->findChildren<QLabel*>())
+        texts << l->text();
     return texts.join("|");
 }
 
@@ -31,7 +32,8 @@ QString StatusText(QtWindowHost& host) {
 bool EchoAvailable(std::string& why) {
     CIcmpEcho echo;
     CPingResults results;
-    if (echo.Ping("127.0.0.1", &results, 255) != 0) return true;
+    if (echo.Ping("127.0.0.1", &results, 255) != 0)
+        return true;
     why = "no ICMP echo possible here (error " + std::to_string(echo.GetErrorCode()) + ")";
     return false;
 }
@@ -44,7 +46,7 @@ SimOptions Server(const char* address) {
     o.players = "4/10";
     o.raceType = "2";
     o.session = "n";
-    o.timeLeftSeconds = "185";  // sent behind a one-character prefix
+    o.timeLeftSeconds = "185"; // sent behind a one-character prefix
     return o;
 }
 
@@ -52,7 +54,8 @@ class EndToEnd : public GuiTest {};
 
 TEST_F(EndToEnd, DoubleClickFillsEveryField) {
     std::string why;
-    if (!EchoAvailable(why)) GTEST_SKIP() << why;
+    if (!EchoAvailable(why))
+        GTEST_SKIP() << why;
     CSimRunner server(Server("127.0.41.1"));
     ASSERT_TRUE(server.IsOpen()) << server.Error();
     WriteAddressFile(AddressLine(0, "127.0.41.1", "0=End to end"));
@@ -87,7 +90,7 @@ TEST_F(EndToEnd, PingServerOnASilentServerSaysNotDetected) {
     WriteAddressFile("");
     RunMainWindow([&](QtWindowHost& host) {
         if (QWidget* box = QApplication::activeModalWidget(); qobject_cast<QMessageBox*>(box))
-            static_cast<QMessageBox*>(box)->accept();  // no address file: the "ERROR!" box
+            static_cast<QMessageBox*>(box)->accept(); // no address file: the "ERROR!" box
         m_pDlg->m_dlgSettings.m_nQueryTimeout = 5;
         auto* edit = qobject_cast<QLineEdit*>(Item(host, IDC_ADDRESS_EDIT));
         edit->setFocus();
@@ -102,11 +105,12 @@ TEST_F(EndToEnd, PingServerOnASilentServerSaysNotDetected) {
 
 TEST_F(EndToEnd, PollingFindsAServerThatAnswersLateAndAsks) {
     SimOptions late = Server("127.0.41.4");
-    late.every = 3;  // the third query is the first it answers
+    late.every = 3; // the third query is the first it answers
     CSimRunner server(late);
     ASSERT_TRUE(server.IsOpen()) << server.Error();
     // Nothing listens on 127.0.41.3: the host refuses the port, and the entry waits out its slot.
-    WriteAddressFile(AddressLine(0, "127.0.41.3", "0=Nobody home") + AddressLine(1, "127.0.41.4", "1=Late riser"));
+    WriteAddressFile(AddressLine(0, "127.0.41.3", "0=Nobody home") +
+                     AddressLine(1, "127.0.41.4", "1=Late riser"));
     bool sawNotice = false, sawPrompt = false;
     RunMainWindow([&](QtWindowHost& host) {
         m_pDlg->m_dlgSettings.m_nQueryTimeout = 5;
@@ -118,21 +122,25 @@ TEST_F(EndToEnd, PollingFindsAServerThatAnswersLateAndAsks) {
         auto* poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, [&, poll] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
+            if (!modal)
+                return;
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                sawPrompt = box->text() == "Would you like to finish polling the list?" && box->windowTitle() == "Continue?";
+                sawPrompt = box->text() == "Would you like to finish polling the list?" &&
+                            box->windowTitle() == "Continue?";
                 QAbstractButton* no = box->button(QMessageBox::No);
-                if (no) no->click();
+                if (no)
+                    no->click();
                 poll->stop();
                 poll->deleteLater();
-            } else if (auto* notice = dynamic_cast<QtDialogWindow*>(modal); notice && notice != host.Window() && !sawNotice) {
+            } else if (auto* notice = dynamic_cast<QtDialogWindow*>(modal);
+                       notice && notice != host.Window() && !sawNotice) {
                 sawNotice = notice->windowTitle() == "Server Found!";
                 SaveScreenshot(notice, "server-found-notice");
                 QTest::keyClick(notice, Qt::Key_Return);
             }
         });
         poll->start(20);
-        QTest::keyClick(check, Qt::Key_Return);  // the default button, Ping Server, starts the run
+        QTest::keyClick(check, Qt::Key_Return); // the default button, Ping Server, starts the run
         EXPECT_TRUE(WaitUntil([&] { return StatusText(host) == "KRL server found at: 127.0.41.4"; }, 20000))
             << StatusText(host).toStdString();
         EXPECT_TRUE(Item(host, IDC_PING_SERVER)->isEnabled());
@@ -141,7 +149,7 @@ TEST_F(EndToEnd, PollingFindsAServerThatAnswersLateAndAsks) {
     });
     EXPECT_TRUE(sawNotice);
     EXPECT_TRUE(sawPrompt);
-    EXPECT_EQ(server.Queries().size(), 3u);  // unanswered in two passes, found in the third
+    EXPECT_EQ(server.Queries().size(), 3u); // unanswered in two passes, found in the third
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,10 @@
 
 namespace {
 constexpr int kWatchdogMs = 60000;
-QtToolkit& TheToolkit() { return dynamic_cast<QtToolkit&>(Toolkit::Instance()); }
-}  // namespace
+QtToolkit& TheToolkit() {
+    return dynamic_cast<QtToolkit&>(Toolkit::Instance());
+}
+} // namespace
 
 std::string AddressLine(int entry, const std::string& address, const std::string& description) {
     std::string line = "entry" + std::to_string(entry) + "=" + std::string(12, ' ');
@@ -22,7 +24,9 @@ std::string AddressLine(int entry, const std::string& address, const std::string
     return line + (description + std::string(20, ' ')).substr(0, 20) + "\r\n";
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    return QTest::qWaitFor(done, timeoutMs);
+}
 
 void SaveScreenshot(QWidget* widget, const std::string& name) {
     QDir().mkpath(PITLARK_ARTIFACT_DIR);
@@ -35,7 +39,9 @@ GuiTest::GuiTest() {
     SetViewerHook([](const std::string&) { return 0; });
 }
 
-GuiTest::~GuiTest() { SetViewerHook({}); }
+GuiTest::~GuiTest() {
+    SetViewerHook({});
+}
 
 void GuiTest::RunMainWindow(const std::function<void(QtWindowHost&)>& script) {
     CServerFinderDlg dlg;
@@ -46,10 +52,13 @@ void GuiTest::RunMainWindow(const std::function<void(QtWindowHost&)>& script) {
     QObject::connect(&watchdog, &QTimer::timeout, [this] {
         m_bWatchdogFired = true;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->done(0);
-        for (QtWindowHost* host : TheToolkit().Hosts()) host->EndDialog(IDCANCEL);
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->done(0);
+        for (QtWindowHost* host : TheToolkit().Hosts())
+            host->EndDialog(IDCANCEL);
         QTimer::singleShot(500, [] {
-            for (QtWindowHost* host : TheToolkit().Hosts()) host->EndDialog(IDCANCEL);
+            for (QtWindowHost* host : TheToolkit().Hosts())
+                host->EndDialog(IDCANCEL);
         });
     });
     watchdog.start(kWatchdogMs);
@@ -60,7 +69,8 @@ void GuiTest::RunMainWindow(const std::function<void(QtWindowHost&)>& script) {
         // The window's first paint goes through before the person starts.
         QTest::qWait(100);
         script(*host);
-        if (!host->IsEnded()) host->EndDialog(IDCANCEL);
+        if (!host->IsEnded())
+            host->EndDialog(IDCANCEL);
     });
     dlg.DoModal();
     m_app.m_pMainWnd = nullptr;

@@ -10,11 +10,13 @@
 #include "resources/PitlarkResources.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     AfxSetResources(&PitlarkResources());
-    if (!AfxSocketInit()) return 1;
+    if (!AfxSocketInit())
+        return 1;
     SetDefaultServerNetwork(&RealServerNetwork());
     int result = 0;
     {

@@ -20,7 +20,8 @@ namespace {
 class MainWindowQt : public GuiTest {
 protected:
     MainWindowQt() {
-        WriteAddressFile(AddressLine(0, "127.0.0.20", "0=Zulu server") + AddressLine(1, "127.0.0.3", "1=alpha server"));
+        WriteAddressFile(AddressLine(0, "127.0.0.20", "0=Zulu server") +
+                         AddressLine(1, "127.0.0.3", "1=alpha server"));
     }
 };
 
@@ -30,7 +31,8 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(host.Window()->windowTitle(), "KRL Pitlark");
         for (const ControlTemplate& c : t->controls) {
-            if (c.id == IDC_STATIC) continue;
+            if (c.id == IDC_STATIC)
+                continue;
             QWidget* w = Item(host, c.id);
             ASSERT_NE(w, nullptr);
             switch (c.kind) {
@@ -48,16 +50,23 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
                 ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
                 EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), "Poll Continously");
                 break;
-            case ControlKind::ListBox: EXPECT_NE(qobject_cast<QListWidget*>(w), nullptr); break;
-            case ControlKind::ProgressBar: EXPECT_NE(qobject_cast<QProgressBar*>(w), nullptr); break;
-            default: break;
+            case ControlKind::ListBox:
+                EXPECT_NE(qobject_cast<QListWidget*>(w), nullptr);
+                break;
+            case ControlKind::ProgressBar:
+                EXPECT_NE(qobject_cast<QProgressBar*>(w), nullptr);
+                break;
+            default:
+                break;
             }
         }
         // Every static text of the template is on screen.
         QStringList labels;
-        for (QLabel* l : host.Window()->findChildren<QLabel*>()) labels << l->text();
-        for (const char* text : {"or Enter an IP Address....", "Double-Click an address", "from the list below......",
-                                 "HOST", "TRACK", "PLAYERS", "RACE_TYPE", "SESSION", "TIME_LEFT", "PING_TIME"})
+        for (QLabel* l : host.Window()->findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* text :
+             {"or Enter an IP Address....", "Double-Click an address", "from the list below......", "HOST",
+              "TRACK", "PLAYERS", "RACE_TYPE", "SESSION", "TIME_LEFT", "PING_TIME"})
             EXPECT_TRUE(labels.contains(text)) << text;
 
         auto* ping = qobject_cast<QPushButton*>(Item(host, IDC_PING_SERVER));
@@ -68,14 +77,16 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
         // Tab order: the tab stops in template order, starting at the address field.
         std::vector<int> expected;
         for (const ControlTemplate& c : t->controls)
-            if (c.id != IDC_STATIC && (c.style & WS_TABSTOP) && !(c.style & WS_DISABLED)) expected.push_back(c.id);
+            if (c.id != IDC_STATIC && (c.style & WS_TABSTOP) && !(c.style & WS_DISABLED))
+                expected.push_back(c.id);
         EXPECT_TRUE(WaitUntil([&] { return Item(host, IDC_ADDRESS_EDIT)->hasFocus(); }));
         std::vector<int> visited;
         for (size_t i = 0; i < expected.size(); ++i) {
             QWidget* focus = QApplication::focusWidget();
             int id = 0;
             for (int candidate : expected)
-                if (host.ItemWidget(candidate) == focus) id = candidate;
+                if (host.ItemWidget(candidate) == focus)
+                    id = candidate;
             visited.push_back(id);
             QTest::keyClick(focus, Qt::Key_Tab);
         }
@@ -88,9 +99,11 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
         for (QAction* a : bar->actions()) {
             menus << a->text();
             if (a->menu())
-                for (QAction* item : a->menu()->actions()) menus << ("  " + item->text());
+                for (QAction* item : a->menu()->actions())
+                    menus << ("  " + item->text());
         }
-        EXPECT_EQ(menus, QStringList({"Settings", "  Settings", "Servers", "  Server Browser...", "Help", "  Help", "  About Pitlark"}));
+        EXPECT_EQ(menus, QStringList({"Settings", "  Settings", "Servers", "  Server Browser...", "Help",
+                                      "  Help", "  About Pitlark"}));
     });
 }
 
@@ -98,7 +111,8 @@ TEST_F(MainWindowQt, StatusLineReadsTheProgramsName) {
     RunMainWindow([&](QtWindowHost& host) {
         ASSERT_NE(host.StatusLine(), nullptr);
         QStringList texts;
-        for (QLabel* l : host.StatusLine()->findChildren<QLabel*>()) texts << l->text();
+        for (QLabel* l : host.StatusLine()->findChildren<QLabel*>())
+            texts << l->text();
         texts << host.StatusLine()->currentMessage();
         EXPECT_TRUE(texts.contains("KRL Pitlark")) << texts.join("|").toStdString();
     });
@@ -108,7 +122,7 @@ TEST_F(MainWindowQt, SelectingAnItemFillsTheAddressAndARepaintWithoutSelectionEm
     RunMainWindow([&](QtWindowHost& host) {
         auto* list = qobject_cast<QListWidget*>(Item(host, IDC_ADDRESS_LIST));
         ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(0)->text(), QString("127.0.0.20 0=Zulu server") + QString(7, ' '));  // sorted
+        EXPECT_EQ(list->item(0)->text(), QString("127.0.0.20 0=Zulu server") + QString(7, ' ')); // sorted
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         EXPECT_TRUE(WaitUntil([&] { return Text(host, IDC_ADDRESS_EDIT) == "127.0.0.20"; }))
             << Text(host, IDC_ADDRESS_EDIT).toStdString();
@@ -128,7 +142,8 @@ TEST_F(MainWindowQt, TypedKeystrokesStayWithAndWithoutASelection) {
         auto* list = qobject_cast<QListWidget*>(Item(host, IDC_ADDRESS_LIST));
         for (bool selected : {false, true}) {
             if (selected) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(1)).center());
                 ASSERT_TRUE(WaitUntil([&] { return Text(host, IDC_ADDRESS_EDIT) == "127.0.0.3"; }));
             }
             edit->setFocus();
@@ -153,4 +168,4 @@ TEST_F(MainWindowQt, EscapeEndsTheWindow) {
     EXPECT_TRUE(ended);
 }
 
-}  // namespace
+} // namespace

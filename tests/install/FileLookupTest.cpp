@@ -26,7 +26,8 @@ class FileLookupTest : public ::testing::Test {
 protected:
     FileLookupTest() {
         std::random_device rd;
-        m_root = fs::temp_directory_path() / ("pitlark-lookup-" + std::to_string(rd()) + std::to_string(rd()));
+        m_root =
+            fs::temp_directory_path() / ("pitlark-lookup-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(m_root / "decoy");
         PutFiles(m_root / "decoy");
     }
@@ -38,10 +39,12 @@ protected:
     static void PutFiles(const fs::path& folder, bool libraries = true, bool help = true) {
         fs::create_directories(folder);
         if (libraries) {
-            fs::copy_file(PITLARK_WINSOCK_LIBRARY, folder / kLibraries[0], fs::copy_options::overwrite_existing);
+            fs::copy_file(PITLARK_WINSOCK_LIBRARY, folder / kLibraries[0],
+                          fs::copy_options::overwrite_existing);
             fs::copy_file(PITLARK_ICMP_LIBRARY, folder / kLibraries[1], fs::copy_options::overwrite_existing);
         }
-        if (help) fs::copy_file(PITLARK_HELP_PAGE_SOURCE, folder / kHelp, fs::copy_options::overwrite_existing);
+        if (help)
+            fs::copy_file(PITLARK_HELP_PAGE_SOURCE, folder / kHelp, fs::copy_options::overwrite_existing);
     }
     fs::path Program(const fs::path& relative) const {
         const fs::path program = m_root / relative;
@@ -53,22 +56,26 @@ protected:
     std::map<std::string, std::string> Run(const fs::path& program) const {
         const fs::path out = m_root / "out.txt";
         const std::string command = "cd '" + (m_root / "decoy").string() + "' && LD_LIBRARY_PATH='" +
-                                    (m_root / "decoy").string() + "' '" + program.string() + "' >'" + out.string() + "'";
+                                    (m_root / "decoy").string() + "' '" + program.string() + "' >'" +
+                                    out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::map<std::string, std::string> found;
         std::ifstream in(out);
         for (std::string line; std::getline(in, line);) {
             const auto colon = line.find(": ");
-            if (colon != std::string::npos) found[line.substr(0, colon)] = line.substr(colon + 2);
+            if (colon != std::string::npos)
+                found[line.substr(0, colon)] = line.substr(colon + 2);
         }
         return found;
     }
-    void ExpectAllFrom(const std::map<std::string, std::string>& found, const fs::path& libs, const fs::path& help) {
+    void ExpectAllFrom(const std::map<std::string, std::string>& found, const fs::path& libs,
+                       const fs::path& help) {
         auto same = [](const std::string& a, const fs::path& b) {
             std::error_code ec;
             return fs::equivalent(a, b, ec);
         };
-        for (const char* name : kLibraries) EXPECT_TRUE(same(found.at(name), libs / name)) << found.at(name);
+        for (const char* name : kLibraries)
+            EXPECT_TRUE(same(found.at(name), libs / name)) << found.at(name);
         EXPECT_TRUE(same(found.at(kHelp), help / kHelp)) << found.at(kHelp);
     }
 
@@ -90,7 +97,8 @@ TEST_F(FileLookupTest, TheInstalledLayoutIsFoundFromTheProgramsFolder) {
     // The folder is found through the program's own path, so moving the whole tree keeps it working.
     const fs::path moved = m_root / "moved";
     fs::rename(prefix, moved);
-    ExpectAllFrom(Run(moved / PITLARK_BINDIR / "pitlark"), moved / PITLARK_PRIVATE_LIBDIR, moved / PITLARK_HELP_DATADIR);
+    ExpectAllFrom(Run(moved / PITLARK_BINDIR / "pitlark"), moved / PITLARK_PRIVATE_LIBDIR,
+                  moved / PITLARK_HELP_DATADIR);
 }
 
 TEST_F(FileLookupTest, FilesBesideTheProgramComeFirst) {
@@ -108,7 +116,8 @@ TEST_F(FileLookupTest, InABuildTreeTheBuildsFoldersAreFoundFromAnyDepth) {
     std::ofstream(tree / "CMakeCache.txt") << "# a build tree\n";
     PutFiles(tree / PITLARK_BUILD_LIBDIR, true, false);
     PutFiles(tree / PITLARK_BUILD_HELPDIR, false, true);
-    ExpectAllFrom(Run(Program("tree/tests/deep/probe")), tree / PITLARK_BUILD_LIBDIR, tree / PITLARK_BUILD_HELPDIR);
+    ExpectAllFrom(Run(Program("tree/tests/deep/probe")), tree / PITLARK_BUILD_LIBDIR,
+                  tree / PITLARK_BUILD_HELPDIR);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
 // The class library's dispatch: map lookup, default handling, transfers, and escaped exceptions.
 #include <gtest/gtest.h>
 
+#include "platform/scripted/ScriptedToolkit.h"
 #include "platform/windowing/CDialog.h"
 #include "platform/windowing/DataExchange.h"
-#include "platform/scripted/ScriptedToolkit.h"
-#include "resources/ResourceIds.h"
 #include "resources/PitlarkResources.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ public:
     void OnChange() { ++m_changes; }
     void OnButton() {
         ++m_clicks;
-        if (m_throw) throw Failure("Probe error #42");
+        if (m_throw)
+            throw Failure("Probe error #42");
     }
     void DoDataExchange(CDataExchange* dx) override {
         DDX_Text(dx, IDC_QUERY_TIMEOUT, m_value);
@@ -89,7 +90,7 @@ TEST_F(DispatchTest, AFailedIntegerTransferReportsStopsAndKeepsTheValue) {
     m_dlg.DoModal();
     EXPECT_FALSE(ok);
     EXPECT_EQ(m_dlg.m_value, 3);
-    EXPECT_EQ(m_dlg.m_text, "text");  // the transfer stopped at the failing field
+    EXPECT_EQ(m_dlg.m_text, "text"); // the transfer stopped at the failing field
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
     EXPECT_EQ(m_toolkit.Boxes()[0].text, "Please enter an integer.");
 }
@@ -100,9 +101,9 @@ TEST(DialogInteger, ReadsBlanksSignAndDigitsWithinRange) {
         bool ok;
         int value;
     };
-    const Case cases[] = {{"6", true, 6},     {" 7 ", true, 7},         {"-5", true, -5},
-                          {"+8", true, 8},    {"", false, 0},           {" ", false, 0},
-                          {"7x", false, 0},   {"x7", false, 0},         {"2147483647", true, 2147483647},
+    const Case cases[] = {{"6", true, 6},           {" 7 ", true, 7},  {"-5", true, -5},
+                          {"+8", true, 8},          {"", false, 0},    {" ", false, 0},
+                          {"7x", false, 0},         {"x7", false, 0},  {"2147483647", true, 2147483647},
                           {"2147483648", false, 0}, {"- 5", false, 0}, {"0x10", false, 0}};
     for (const auto& c : cases) {
         int v = 0;
@@ -121,4 +122,4 @@ TEST(RuntimeClass, CreatesRegisteredClassesByName) {
     EXPECT_TRUE(f.IsKindOf(RUNTIME_CLASS(CException)));
 }
 
-}  // namespace
+} // namespace

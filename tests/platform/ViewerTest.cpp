@@ -36,8 +36,10 @@ protected:
     // An xdg-open that writes its pid and its arguments, one a line, then runs body.
     void Opener(const std::string& body) const {
         const fs::path script = m_dir / "bin" / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\necho $$ >'" << (m_dir / "pid").string() << "'\nfor a in \"$@\"; do echo \"$a\"; done >'"
-                              << (m_dir / "args").string() << "'\n" << body << "\n";
+        std::ofstream(script) << "#!/bin/sh\necho $$ >'" << (m_dir / "pid").string()
+                              << "'\nfor a in \"$@\"; do echo \"$a\"; done >'" << (m_dir / "args").string()
+                              << "'\n"
+                              << body << "\n";
         fs::permissions(script, fs::perms::owner_all);
     }
     std::string Read(const char* name) const {
@@ -65,7 +67,9 @@ TEST_F(ViewerTest, OpenerGetsThePathAsOneArgumentAndItsStatusComesBack) {
     EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
-TEST_F(ViewerTest, NoOpenerOnThePathGivesMinusOne) { EXPECT_EQ(OpenInViewer("/nonexistent/page.html"), -1); }
+TEST_F(ViewerTest, NoOpenerOnThePathGivesMinusOne) {
+    EXPECT_EQ(OpenInViewer("/nonexistent/page.html"), -1);
+}
 
 // An opener that runs longer than the wait counts as started, and is collected once it ends
 // rather than staying a zombie for the program's life.
@@ -90,7 +94,7 @@ TEST_F(ViewerTest, HelpPageFailuresNameTheFileAndTheReason) {
     const std::string page = HelpPagePath().str();
     ASSERT_FALSE(page.empty()) << "the build tree holds the help page";
     struct Case {
-        const char* body;  // nullptr: no opener at all
+        const char* body; // nullptr: no opener at all
         const char* reason;
     } const cases[] = {{"exit 0", nullptr},
                        {"exit 3", "The desktop has no program to show it (xdg-open ended with status 3)."},
@@ -106,4 +110,4 @@ TEST_F(ViewerTest, HelpPageFailuresNameTheFileAndTheReason) {
             << (c.body ? c.body : "no opener");
     }
 }
-}  // namespace
+} // namespace

@@ -23,7 +23,12 @@ protected:
         dlg.m_dlgSettings.m_nPollPasses = 5;
         dlg.SetNetwork(&m_net);
         m_net.reply = [](const CString& address, int) {
-            return address == "127.0.0.32" ? CString("a\x01" "b\x01" "Night Club\x01" "Monza\x01" "x\x01" "8")
+            return address == "127.0.0.32" ? CString("a\x01"
+                                                     "b\x01"
+                                                     "Night Club\x01"
+                                                     "Monza\x01"
+                                                     "x\x01"
+                                                     "8")
                                            : CString("NULL");
         };
         m_toolkit.Do([active](ScriptedWindow* w) { w->SetActive(active); });
@@ -54,10 +59,10 @@ TEST_F(FindAlertTest, AFindInTheBackgroundAlertsBeforeTheNoticeOpens) {
 
 TEST_F(FindAlertTest, NoAlertWhileTheWindowIsActiveOrForASingleCheck) {
     EXPECT_TRUE(Run(true, true)->Alerts().empty());
-    EXPECT_EQ(m_toolkit.ModalRuns().back(), IDD_SERVER_FOUND);  // the notice still comes
+    EXPECT_EQ(m_toolkit.ModalRuns().back(), IDD_SERVER_FOUND); // the notice still comes
     ScriptedWindow* single = Run(false, false);
-    EXPECT_EQ(single->GetItemText(IDC_HOST), "Night Club");  // it did find the server
+    EXPECT_EQ(single->GetItemText(IDC_HOST), "Night Club"); // it did find the server
     EXPECT_TRUE(single->Alerts().empty());
 }
 
-}  // namespace
+} // namespace

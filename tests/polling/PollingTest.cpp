@@ -13,14 +13,22 @@
 
 namespace {
 
-const CString kReply = CString("a\x01" "b\x01" "Found Host\x01" "Monza\x01" "x\x01" "8");
+const CString kReply = CString("a\x01"
+                               "b\x01"
+                               "Found Host\x01"
+                               "Monza\x01"
+                               "x\x01"
+                               "8");
 
-std::string Address(int entry) { return "127.0.0." + std::to_string(10 + entry); }
+std::string Address(int entry) {
+    return "127.0.0." + std::to_string(10 + entry);
+}
 
 std::string Line(int n) {
     std::string key = "entry" + std::to_string(n);
     std::string line = key + "=            " + (Address(n) + std::string(17, ' ')).substr(0, 17);
-    return line + std::string(36, ' ') + (std::to_string(n) + "=Server " + std::to_string(n) + std::string(20, ' ')).substr(0, 20) + "\r\n";
+    return line + std::string(36, ' ') +
+           (std::to_string(n) + "=Server " + std::to_string(n) + std::string(20, ' ')).substr(0, 20) + "\r\n";
 }
 
 struct Box {
@@ -39,30 +47,34 @@ const Box kNoServer{"No Server Found", MB_OK | MB_ICONEXCLAMATION};
 struct PollRun {
     const char* name;
     int passes;
-    std::vector<int> entries;   // entry numbers in the address file
-    std::set<int> answering;    // which queries (1-based, in order) get a reply
-    std::vector<int> prompts;   // answers to "Continue?" in order
-    int cancelAfterDispatches;  // -1: no Cancel; k: Cancel is the (k+1)-th event the loop dispatches
-    std::vector<int> queried;   // entry numbers queried, in order
-    std::vector<int> progress;  // every bar position of the run
+    std::vector<int> entries;  // entry numbers in the address file
+    std::set<int> answering;   // which queries (1-based, in order) get a reply
+    std::vector<int> prompts;  // answers to "Continue?" in order
+    int cancelAfterDispatches; // -1: no Cancel; k: Cancel is the (k+1)-th event the loop dispatches
+    std::vector<int> queried;  // entry numbers queried, in order
+    std::vector<int> progress; // every bar position of the run
     std::vector<Box> boxes;
     std::string status;
     int notices;
-    std::string address;        // the address field at the end
+    std::string address; // the address field at the end
     bool pingTimeFilled;
 };
 
-void PrintTo(const PollRun& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const PollRun& r, std::ostream* os) {
+    *os << r.name;
+}
 
 std::vector<int> Repeat(std::vector<int> one, int times) {
     std::vector<int> all;
-    for (int i = 0; i < times; ++i) all.insert(all.end(), one.begin(), one.end());
+    for (int i = 0; i < times; ++i)
+        all.insert(all.end(), one.begin(), one.end());
     return all;
 }
 
 std::vector<int> Steps(int step, int count, int last = 0) {
     std::vector<int> v;
-    for (int i = 1; i <= count; ++i) v.push_back(step * i);
+    for (int i = 1; i <= count; ++i)
+        v.push_back(step * i);
     v.push_back(last);
     return v;
 }
@@ -71,20 +83,23 @@ class PollingTest : public AppFixture, public ::testing::WithParamInterface<Poll
 protected:
     void Play(const PollRun& r) {
         std::string file;
-        for (int n : r.entries) file += Line(n);
+        for (int n : r.entries)
+            file += Line(n);
         WriteAddressFile(file);
         CServerFinderDlg dlg;
         dlg.m_dlgSettings.m_nPollPasses = r.passes;
         dlg.SetNetwork(&m_net);
         m_net.reply = [&r](const CString&, int n) { return r.answering.count(n) ? kReply : CString("NULL"); };
-        for (int a : r.prompts) m_toolkit.AnswerNextBox(a);
+        for (int a : r.prompts)
+            m_toolkit.AnswerNextBox(a);
 
         m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
         m_toolkit.Paint();
         m_toolkit.Do([](ScriptedWindow* w) { w->ClearProgressHistory(IDC_PROGRESS); });
         m_toolkit.Click(IDC_PING_SERVER);
         if (r.cancelAfterDispatches >= 0) {
-            for (int i = 0; i < r.cancelAfterDispatches; ++i) m_toolkit.Do([](ScriptedWindow*) {});
+            for (int i = 0; i < r.cancelAfterDispatches; ++i)
+                m_toolkit.Do([](ScriptedWindow*) {});
             // The list is disabled while the box is checked; Cancel is the only control in reach.
             m_toolkit.Click(IDC_CANCEL_POLLING);
         }
@@ -106,17 +121,20 @@ TEST_P(PollingTest, RunsAsTheTableSays) {
     const PollRun& r = GetParam();
     Play(r);
     std::vector<std::string> expectedQueries;
-    for (int n : r.queried) expectedQueries.push_back(Address(n));
+    for (int n : r.queried)
+        expectedQueries.push_back(Address(n));
     EXPECT_EQ(m_net.queried, expectedQueries);
     EXPECT_EQ(m_window->ProgressHistory(IDC_PROGRESS), r.progress);
     std::vector<Box> boxes;
-    for (const auto& b : m_toolkit.Boxes()) boxes.push_back({b.caption, b.type});
+    for (const auto& b : m_toolkit.Boxes())
+        boxes.push_back({b.caption, b.type});
     EXPECT_EQ(boxes, r.boxes);
     EXPECT_EQ(m_window->StatusText(), r.status);
     int notices = 0;
-    for (int t : m_toolkit.ModalRuns()) notices += t == IDD_SERVER_FOUND;
+    for (int t : m_toolkit.ModalRuns())
+        notices += t == IDD_SERVER_FOUND;
     EXPECT_EQ(notices, r.notices);
-    EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 1);  // only the main window, by the script's end
+    EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 1); // only the main window, by the script's end
     EXPECT_EQ(m_address, r.address);
     EXPECT_EQ(!m_window->GetItemText(IDC_PING_TIME).empty(), r.pingTimeFilled);
     // Every ending leaves the window idle.
@@ -132,35 +150,167 @@ const std::string kFound = "KRL server found at: ";
 INSTANTIATE_TEST_SUITE_P(
     Runs, PollingTest,
     ::testing::Values(
-        PollRun{"TenPassesThreeEntriesEndAt90", 10, k3, {}, {}, -1, Repeat(k3, 10), Steps(3, 30), {kNoServer},
-            kLooking + Address(2), 0, Address(2), false},
-        PollRun{"SixtyPassesTwoEntriesStayAt0", 60, {0, 1}, {}, {}, -1, Repeat({0, 1}, 60),
-            std::vector<int>(121, 0), {kNoServer}, kLooking + Address(1), 0, Address(1), false},
+        PollRun{"TenPassesThreeEntriesEndAt90",
+                10,
+                k3,
+                {},
+                {},
+                -1,
+                Repeat(k3, 10),
+                Steps(3, 30),
+                {kNoServer},
+                kLooking + Address(2),
+                0,
+                Address(2),
+                false},
+        PollRun{"SixtyPassesTwoEntriesStayAt0",
+                60,
+                {0, 1},
+                {},
+                {},
+                -1,
+                Repeat({0, 1}, 60),
+                std::vector<int>(121, 0),
+                {kNoServer},
+                kLooking + Address(1),
+                0,
+                Address(1),
+                false},
         PollRun{"EmptyList", 5, {}, {}, {}, -1, {}, {0}, {kNoServer}, "KRL Pitlark", 0, "", false},
-        PollRun{"FindAtZeroYesPollsTheRestOfThePass", 5, k3, {1}, {IDYES}, -1, k3, {6, 12, 18, 0},
-            {kContinue}, kFound + Address(0), 1, Address(0), true},
-        PollRun{"FindAtOneNoEndsAtOnce", 5, k3, {2}, {IDNO}, -1, {0, 1}, {6, 12, 0}, {kContinue},
-            kFound + Address(1), 1, Address(1), true},
-        PollRun{"FindAtLastYesEndsAfterTheStep", 5, k3, {3}, {IDYES}, -1, k3, {6, 12, 18, 0}, {kContinue},
-            kFound + Address(2), 1, Address(2), true},
-        PollRun{"FindInSecondPassNo", 5, k3, {5}, {IDNO}, -1, {0, 1, 2, 0, 1}, {6, 12, 18, 24, 30, 0},
-            {kContinue}, kFound + Address(1), 1, Address(1), true},
-        PollRun{"YesThenASecondFindReplacesTheFirst", 5, k3, {1, 3}, {IDYES, IDYES}, -1, k3, {6, 12, 18, 0},
-            {kContinue, kContinue}, kFound + Address(2), 2, Address(2), true},
-        PollRun{"PromptThatCouldNotBeShownChangesNothing", 5, {0}, {1}, {0}, -1, Repeat({0}, 5), Steps(20, 5),
-            {kContinue, kNoServer}, kLooking + Address(0), 1, Address(0), false},
+        PollRun{"FindAtZeroYesPollsTheRestOfThePass",
+                5,
+                k3,
+                {1},
+                {IDYES},
+                -1,
+                k3,
+                {6, 12, 18, 0},
+                {kContinue},
+                kFound + Address(0),
+                1,
+                Address(0),
+                true},
+        PollRun{"FindAtOneNoEndsAtOnce",
+                5,
+                k3,
+                {2},
+                {IDNO},
+                -1,
+                {0, 1},
+                {6, 12, 0},
+                {kContinue},
+                kFound + Address(1),
+                1,
+                Address(1),
+                true},
+        PollRun{"FindAtLastYesEndsAfterTheStep",
+                5,
+                k3,
+                {3},
+                {IDYES},
+                -1,
+                k3,
+                {6, 12, 18, 0},
+                {kContinue},
+                kFound + Address(2),
+                1,
+                Address(2),
+                true},
+        PollRun{"FindInSecondPassNo",
+                5,
+                k3,
+                {5},
+                {IDNO},
+                -1,
+                {0, 1, 2, 0, 1},
+                {6, 12, 18, 24, 30, 0},
+                {kContinue},
+                kFound + Address(1),
+                1,
+                Address(1),
+                true},
+        PollRun{"YesThenASecondFindReplacesTheFirst",
+                5,
+                k3,
+                {1, 3},
+                {IDYES, IDYES},
+                -1,
+                k3,
+                {6, 12, 18, 0},
+                {kContinue, kContinue},
+                kFound + Address(2),
+                2,
+                Address(2),
+                true},
+        PollRun{"PromptThatCouldNotBeShownChangesNothing",
+                5,
+                {0},
+                {1},
+                {0},
+                -1,
+                Repeat({0}, 5),
+                Steps(20, 5),
+                {kContinue, kNoServer},
+                kLooking + Address(0),
+                1,
+                Address(0),
+                false},
         // An address file with gaps in its numbers: every listed server is polled, in number order.
-        PollRun{"GapsPollEveryAcceptedEntry", 5, {0, 1, 3}, {}, {}, -1, Repeat({0, 1, 3}, 5), Steps(6, 15, 0),
-            {kNoServer}, kLooking + Address(3), 0, Address(3), false},
+        PollRun{"GapsPollEveryAcceptedEntry",
+                5,
+                {0, 1, 3},
+                {},
+                {},
+                -1,
+                Repeat({0, 1, 3}, 5),
+                Steps(6, 15, 0),
+                {kNoServer},
+                kLooking + Address(3),
+                0,
+                Address(3),
+                false},
         // Cancel at each of the three dispatch points: nothing is queried, noticed or asked after it.
         PollRun{"CancelAtStartOfPass", 5, k3, {1}, {}, 0, {}, {0}, {kCanceled}, "KRL Pitlark", 0, "", false},
         PollRun{"CancelAtEntryStep", 5, k3, {1}, {}, 1, {}, {0}, {kCanceled}, "KRL Pitlark", 0, "", false},
-        PollRun{"CancelAfterAnAnsweredQuery", 5, k3, {1}, {}, 2, {0}, {6, 0}, {kCanceled}, kLooking + Address(0), 0,
-            Address(0), false},
-        PollRun{"CancelAtTheSecondEntryStep", 5, k3, {}, {}, 3, {0}, {6, 0}, {kCanceled}, kLooking + Address(0), 0,
-            Address(0), false},
-        PollRun{"CancelWinsOverAnEarlierFind", 5, k3, {1}, {IDYES}, 3, {0}, {6, 0}, {kContinue, kCanceled},
-            kLooking + Address(0), 1, Address(0), false}),
+        PollRun{"CancelAfterAnAnsweredQuery",
+                5,
+                k3,
+                {1},
+                {},
+                2,
+                {0},
+                {6, 0},
+                {kCanceled},
+                kLooking + Address(0),
+                0,
+                Address(0),
+                false},
+        PollRun{"CancelAtTheSecondEntryStep",
+                5,
+                k3,
+                {},
+                {},
+                3,
+                {0},
+                {6, 0},
+                {kCanceled},
+                kLooking + Address(0),
+                0,
+                Address(0),
+                false},
+        PollRun{"CancelWinsOverAnEarlierFind",
+                5,
+                k3,
+                {1},
+                {IDYES},
+                3,
+                {0},
+                {6, 0},
+                {kContinue, kCanceled},
+                kLooking + Address(0),
+                1,
+                Address(0),
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PollingProgressFormula, DividesBeforeMultiplying) {
@@ -197,7 +347,8 @@ TEST_F(PollingEdgeTest, AnUnexpectedFailureRestoresTheIdleWindowThenReachesTheDi
     WriteAddressFile(Line(0) + Line(1));
     ScriptedNetwork net;
     net.reply = [](const CString&, int n) -> CString {
-        if (n == 2) throw std::runtime_error("No network has been set up for the server checks.");
+        if (n == 2)
+            throw std::runtime_error("No network has been set up for the server checks.");
         return CString("NULL");
     };
     CServerFinderDlg dlg;
@@ -231,7 +382,7 @@ TEST_F(PollingEdgeTest, CheckBoxDisablesTheListAndUncheckingDoesNotStopARun) {
     m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
     m_toolkit.Do([&](ScriptedWindow* w) { listEnabled.push_back(w->Item(IDC_ADDRESS_LIST).enabled); });
     m_toolkit.Click(IDC_PING_SERVER);
-    m_toolkit.Click(IDC_POLL_CONTINUOUSLY);  // dispatched inside the run
+    m_toolkit.Click(IDC_POLL_CONTINUOUSLY); // dispatched inside the run
     dlg.DoModal();
     listEnabled.push_back(m_toolkit.Window(IDD_SERVERFINDER_DIALOG)->Item(IDC_ADDRESS_LIST).enabled);
     EXPECT_EQ(listEnabled, (std::vector<bool>{false, true}));
@@ -255,4 +406,4 @@ TEST_F(PollingEdgeTest, EchoesOfAFindGoToTheServerThatAnswered) {
     EXPECT_EQ(m_toolkit.Window(IDD_SERVERFINDER_DIALOG)->GetItemText(IDC_HOST), "Found Host");
 }
 
-}  // namespace
+} // namespace

@@ -12,17 +12,23 @@
 
 namespace {
 
-const CString kReply = CString("a\x01" "b\x01" "Back Host\x01" "Monza");
-constexpr std::uint64_t kSlotMs = 6000;  // the default query timeout
+const CString kReply = CString("a\x01"
+                               "b\x01"
+                               "Back Host\x01"
+                               "Monza");
+constexpr std::uint64_t kSlotMs = 6000; // the default query timeout
 
-std::string Address(int entry) { return "127.0.0." + std::to_string(10 + entry); }
+std::string Address(int entry) {
+    return "127.0.0." + std::to_string(10 + entry);
+}
 
 std::string Lines(int count) {
     std::string file;
     for (int n = 0; n < count; ++n) {
         const std::string address = (Address(n) + std::string(17, ' ')).substr(0, 17);
         const std::string description = (std::to_string(n) + "=Server" + std::string(20, ' ')).substr(0, 20);
-        file += "entry" + std::to_string(n) + "=" + std::string(12, ' ') + address + std::string(36, ' ') + description + "\r\n";
+        file += "entry" + std::to_string(n) + "=" + std::string(12, ' ') + address + std::string(36, ' ') +
+                description + "\r\n";
     }
     return file;
 }
@@ -47,7 +53,8 @@ protected:
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
-        for (const ScriptedBox& b : m_toolkit.Boxes()) captions.push_back(b.caption);
+        for (const ScriptedBox& b : m_toolkit.Boxes())
+            captions.push_back(b.caption);
         return captions;
     }
 
@@ -75,7 +82,7 @@ TEST_F(RunWindowTest, EscapeAndEnterDuringARunReachOnlyTheFocusedControl) {
     EXPECT_EQ(Captions(), std::vector<std::string>{"No Server Found"});
     EXPECT_TRUE(w->Ended());
     EXPECT_EQ(w->Result(), IDCANCEL);
-    EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 0);  // the last Escape ended it
+    EXPECT_EQ(m_toolkit.RunsEndedByExhaustion(), 0); // the last Escape ended it
     EXPECT_GE(m_toolkit.TickCount(), afterRun);
 }
 
@@ -83,7 +90,9 @@ struct CloseWay {
     const char* name;
     void (*close)(ScriptedToolkit&);
 };
-void PrintTo(const CloseWay& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseWay& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseDuringRunTest : public RunWindowTest, public ::testing::WithParamInterface<CloseWay> {};
 
@@ -112,7 +121,7 @@ TEST_P(CloseDuringRunTest, EndsTheRunWithoutABoxThenTheWindow) {
         m_app.m_pMainWnd = nullptr;
         ScriptedWindow* w = toolkit.Window(IDD_SERVERFINDER_DIALOG);
 
-        EXPECT_EQ(net.queried.size(), timed ? 2u : 0u);  // nothing is queried after the close
+        EXPECT_EQ(net.queried.size(), timed ? 2u : 0u); // nothing is queried after the close
         EXPECT_TRUE(toolkit.Boxes().empty()) << toolkit.Boxes().front().caption;
         EXPECT_TRUE(w->Ended());
         EXPECT_EQ(w->Result(), IDCANCEL);
@@ -130,7 +139,8 @@ TEST_P(CloseDuringRunTest, EndsTheRunWithoutABoxThenTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringRunTest,
                          ::testing::Values(CloseWay{"CloseBox", [](ScriptedToolkit& t) { t.CloseBox(); }},
-                                           CloseWay{"SystemMenuClose", [](ScriptedToolkit& t) { t.SysCommand(SC_CLOSE); }}),
+                                           CloseWay{"SystemMenuClose",
+                                                    [](ScriptedToolkit& t) { t.SysCommand(SC_CLOSE); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunWindowTest, AFailingEntryShowsItsErrorWithTheAddressAndTheRunGoesOn) {
@@ -140,13 +150,14 @@ TEST_F(RunWindowTest, AFailingEntryShowsItsErrorWithTheAddressAndTheRunGoesOn) {
             ws::WSASetLastError(10040);
             throw CBlockingSocketException("ReceiveDatagram");
         }
-        return n == 6 ? kReply : CString("NULL");  // entry 2 answers in the second pass
+        return n == 6 ? kReply : CString("NULL"); // entry 2 answers in the second pass
     };
     m_toolkit.AnswerNextBox(IDNO);
     m_toolkit.ClickOnOpen(IDD_SERVER_FOUND, IDC_OK_BUTTON);
     ScriptedWindow* w = Run();
 
-    EXPECT_EQ(m_net.queried, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(0), Address(1), Address(2)}));
+    EXPECT_EQ(m_net.queried, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(0),
+                                                       Address(1), Address(2)}));
     const auto& status = w->StatusHistory();
     EXPECT_EQ(std::count(status.begin(), status.end(), "ReceiveDatagram error #10040: " + Address(1)), 2);
     EXPECT_EQ(Captions(), std::vector<std::string>{"Continue?"});
@@ -158,7 +169,8 @@ TEST_F(RunWindowTest, AFailingEntryShowsItsErrorWithTheAddressAndTheRunGoesOn) {
 TEST_F(RunWindowTest, AnEntryThatIsNoServerAddressIsNamedInTheStatusLineAndTheRunGoesOn) {
     StartRun(3, 5);
     m_net.reply = [](const CString& address, int n) -> CString {
-        if (address == Address(1).c_str()) throw CServerAddressException(address, "as the rule says");
+        if (address == Address(1).c_str())
+            throw CServerAddressException(address, "as the rule says");
         return n == 6 ? kReply : CString("NULL");
     };
     m_toolkit.AnswerNextBox(IDNO);
@@ -184,8 +196,9 @@ TEST_F(RunWindowTest, ADownListTakesItsSlotsAndFindsAServerThatComesBackASecondL
     m_toolkit.ClickOnOpen(IDD_SERVER_FOUND, IDC_OK_BUTTON);
     ScriptedWindow* w = Run();
 
-    ASSERT_EQ(m_net.queried.size(), 21u);  // one pass, then the find at the start of the second
-    for (size_t i = 0; i < queriedAt.size(); ++i) EXPECT_EQ(queriedAt[i], i * kSlotMs) << i;
+    ASSERT_EQ(m_net.queried.size(), 21u); // one pass, then the find at the start of the second
+    for (size_t i = 0; i < queriedAt.size(); ++i)
+        EXPECT_EQ(queriedAt[i], i * kSlotMs) << i;
     EXPECT_EQ(w->StatusText(), "KRL server found at: " + Address(0));
     // Every slot dispatched at least every 100 ms.
     EXPECT_GE(m_toolkit.EmptyPumps(), static_cast<int>(20 * kSlotMs / 100));
@@ -215,10 +228,11 @@ TEST_F(RunWindowTest, ASilentServersReceiveWaitDispatchesAndKeepsTheRunsSlots) {
     const int pumpsBefore = m_toolkit.EmptyPumps();
     Run();
 
-    EXPECT_EQ(m_net.queried, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(0), Address(1),
-                                                       Address(2)}));
+    EXPECT_EQ(m_net.queried, (std::vector<std::string>{Address(0), Address(1), Address(2), Address(0),
+                                                       Address(1), Address(2)}));
     EXPECT_EQ(m_net.timeouts, std::vector<int>(6, 6));
-    for (size_t i = 0; i < queriedAt.size(); ++i) EXPECT_EQ(queriedAt[i], i * kSlotMs) << i;
+    for (size_t i = 0; i < queriedAt.size(); ++i)
+        EXPECT_EQ(queriedAt[i], i * kSlotMs) << i;
     EXPECT_EQ(m_net.waitedMs, std::vector<std::uint64_t>(6, kSlotMs)) << "each wait lasted its timeout";
     EXPECT_GE(m_toolkit.EmptyPumps() - pumpsBefore, static_cast<int>(6 * kSlotMs / 100));
     EXPECT_EQ(Captions(), std::vector<std::string>{"No Server Found"});
@@ -272,4 +286,4 @@ TEST_F(RunWindowTest, TheSingleCheckStillAnswersARefusedPortAtOnce) {
     EXPECT_EQ(m_toolkit.TickCount(), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -8,13 +8,14 @@ namespace {
 
 struct Looks {
     std::vector<UINT> ms;
-    int answerAt = -1;  // the look at which the reply is there; -1 for never
+    int answerAt = -1;   // the look at which the reply is there; -1 for never
     bool advance = true; // whether the clock moves on during a look, as it does in a real wait
 };
 
 bool Look(ScriptedToolkit& toolkit, Looks& looks, UINT ms) {
     looks.ms.push_back(ms);
-    if (looks.advance) toolkit.AdvanceClock(ms);
+    if (looks.advance)
+        toolkit.AdvanceClock(ms);
     return static_cast<int>(looks.ms.size()) - 1 == looks.answerAt;
 }
 
@@ -23,7 +24,7 @@ TEST(WaitForReply, DispatchesBetweenLooksUntilTheReplyTheTimeoutOrTheStop) {
         const char* name;
         int answerAt;
         bool advance;
-        int stopAtMs;  // when the run is told to stop (a press dispatched); -1: never
+        int stopAtMs; // when the run is told to stop (a press dispatched); -1: never
         bool replied;
         size_t looks;
     };
@@ -39,15 +40,19 @@ TEST(WaitForReply, DispatchesBetweenLooksUntilTheReplyTheTimeoutOrTheStop) {
         Looks looks;
         looks.answerAt = c.answerAt;
         looks.advance = c.advance;
-        auto stop = [&] { return c.stopAtMs >= 0 && toolkit.TickCount() >= static_cast<std::uint64_t>(c.stopAtMs); };
-        const bool replied = WaitForReply(6, [&](UINT ms) { return Look(toolkit, looks, ms); }, stop);
+        auto stop = [&] {
+            return c.stopAtMs >= 0 && toolkit.TickCount() >= static_cast<std::uint64_t>(c.stopAtMs);
+        };
+        const bool replied = WaitForReply(
+            6, [&](UINT ms) { return Look(toolkit, looks, ms); }, stop);
         EXPECT_EQ(replied, c.replied);
         EXPECT_EQ(looks.ms.size(), c.looks);
-        for (size_t i = 0; i + 1 < looks.ms.size(); ++i) EXPECT_EQ(looks.ms[i], 50u) << i;
+        for (size_t i = 0; i + 1 < looks.ms.size(); ++i)
+            EXPECT_EQ(looks.ms[i], 50u) << i;
         // One dispatch after every look that found nothing, but the last.
         const int pumps = toolkit.EmptyPumps() + toolkit.PumpedEvents();
         EXPECT_EQ(pumps, static_cast<int>(c.stopAtMs >= 0 ? c.looks : c.looks - 1));
     }
 }
 
-}  // namespace
+} // namespace

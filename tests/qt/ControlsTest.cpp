@@ -21,8 +21,7 @@
 
 namespace {
 
-template <class W>
-W* Item(CRecordingDlg& dialog, int id) {
+template <class W> W* Item(CRecordingDlg& dialog, int id) {
     return qobject_cast<W*>(dialog.Host().ItemWidget(id));
 }
 
@@ -36,12 +35,15 @@ void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
-QString Text(const ControlTemplate& control) { return QString::fromLatin1(control.text.c_str()); }
+QString Text(const ControlTemplate& control) {
+    return QString::fromLatin1(control.text.c_str());
+}
 
 std::vector<QLabel*> LabelsWithText(QWidget* window, const QString& text) {
     std::vector<QLabel*> found;
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == text) found.push_back(label);
+        if (label->text() == text)
+            found.push_back(label);
     return found;
 }
 
@@ -59,7 +61,8 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
         const DialogBaseUnits units = BaseUnitsOf(window->font());
         for (const ControlTemplate& c : dialogTemplate->controls) {
             SCOPED_TRACE(testing::Message() << "control " << c.id << " \"" << c.text << "\"");
-            if (c.kind == ControlKind::Icon) continue;  // sized to its picture; AboutIconShowsTheProgramIcon
+            if (c.kind == ControlKind::Icon)
+                continue; // sized to its picture; AboutIconShowsTheProgramIcon
             QWidget* widget = c.id != IDC_STATIC ? host.ItemWidget(c.id) : nullptr;
             if (c.id == IDC_STATIC && c.kind == ControlKind::Static) {
                 auto labels = LabelsWithText(window, Text(c));
@@ -67,7 +70,8 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
             }
             if (c.id == IDC_STATIC && c.kind == ControlKind::GroupBox) {
                 for (QGroupBox* box : window->findChildren<QGroupBox*>())
-                    if (box->title() == Text(c)) widget = box;
+                    if (box->title() == Text(c))
+                        widget = box;
             }
             ASSERT_NE(widget, nullptr);
             const QRect expected = DialogRectToPixels(units, c.x, c.y, c.cx, c.cy);
@@ -100,7 +104,9 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
                 ASSERT_NE(qobject_cast<QCheckBox*>(widget), nullptr);
                 EXPECT_EQ(qobject_cast<QCheckBox*>(widget)->text(), Text(c));
                 break;
-            case ControlKind::ListBox: EXPECT_NE(qobject_cast<QListWidget*>(widget), nullptr); break;
+            case ControlKind::ListBox:
+                EXPECT_NE(qobject_cast<QListWidget*>(widget), nullptr);
+                break;
             case ControlKind::ProgressBar:
                 ASSERT_NE(qobject_cast<QProgressBar*>(widget), nullptr);
                 EXPECT_FALSE(qobject_cast<QProgressBar*>(widget)->isTextVisible());
@@ -108,7 +114,8 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
             case ControlKind::Static:
                 EXPECT_EQ(qobject_cast<QLabel*>(widget)->textFormat(), Qt::PlainText);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         d.EndDialog(IDOK);
@@ -117,7 +124,8 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateControlsTest,
-                         ::testing::Values(IDD_ABOUTBOX, IDD_SERVERFINDER_DIALOG, IDD_SETTINGS, IDD_SERVER_FOUND));
+                         ::testing::Values(IDD_ABOUTBOX, IDD_SERVERFINDER_DIALOG, IDD_SETTINGS,
+                                           IDD_SERVER_FOUND));
 
 // Dialog units scale by a quarter of the average character width and an eighth of the height,
 // rounded to the nearest pixel.
@@ -129,8 +137,8 @@ TEST(DialogUnitsTest, ConversionRoundsToNearestPixel) {
     };
     const Case cases[] = {
         {{8, 16}, 4, 8, 4, 8, QRect(8, 16, 8, 16)},
-        {{6, 13}, 7, 114, 50, 12, QRect(11, 185, 75, 20)},  // 10.5 -> 11, 185.25 -> 185, 19.5 -> 20
-        {{7, 15}, 259, 163, 1, 1, QRect(453, 306, 2, 2)},   // 453.25, 305.6, 1.75, 1.9
+        {{6, 13}, 7, 114, 50, 12, QRect(11, 185, 75, 20)}, // 10.5 -> 11, 185.25 -> 185, 19.5 -> 20
+        {{7, 15}, 259, 163, 1, 1, QRect(453, 306, 2, 2)},  // 453.25, 305.6, 1.75, 1.9
         {{6, 13}, 0, 0, 0, 0, QRect(0, 0, 0, 0)},
     };
     for (const Case& c : cases)
@@ -170,15 +178,17 @@ TEST_F(MainWindowTest, MainWindowAsTheUserSeesIt) {
         EXPECT_FALSE(Item<QPushButton>(d, IDC_CANCEL_POLLING)->isEnabled());
         EXPECT_TRUE(Item<QLineEdit>(d, IDC_HOST)->isReadOnly());
         EXPECT_FALSE(Item<QLineEdit>(d, IDC_ADDRESS_EDIT)->isReadOnly());
-        for (const char* text : {"HOST", "TRACK", "PLAYERS", "RACE_TYPE", "SESSION", "TIME_LEFT", "PING_TIME",
-                                 "or Enter an IP Address....", "Double-Click an address", "from the list below......"})
+        for (const char* text :
+             {"HOST", "TRACK", "PLAYERS", "RACE_TYPE", "SESSION", "TIME_LEFT", "PING_TIME",
+              "or Enter an IP Address....", "Double-Click an address", "from the list below......"})
             EXPECT_EQ(LabelsWithText(window, text).size(), 1u) << text;
         auto boxes = window->findChildren<QGroupBox*>();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes.front()->title(), "Results");
         // The group box lies behind the result fields it frames.
         QWidget* client = boxes.front()->parentWidget();
-        EXPECT_LT(client->children().indexOf(boxes.front()), client->children().indexOf(Item<QLineEdit>(d, IDC_HOST)));
+        EXPECT_LT(client->children().indexOf(boxes.front()),
+                  client->children().indexOf(Item<QLineEdit>(d, IDC_HOST)));
 
         // The menu bar above the client area, its commands reaching the dialog as menu commands.
         auto* bar = window->findChild<QMenuBar*>();
@@ -189,7 +199,8 @@ TEST_F(MainWindowTest, MainWindowAsTheUserSeesIt) {
         for (QAction* popup : bar->actions()) {
             titles << popup->text();
             for (QAction* item : popup->menu()->actions())
-                if (item->text() == "About Pitlark") about = item;
+                if (item->text() == "About Pitlark")
+                    about = item;
         }
         EXPECT_EQ(titles, QStringList({"Settings", "Servers", "Help"}));
         ASSERT_NE(about, nullptr);
@@ -215,7 +226,8 @@ TEST_F(MainWindowTest, LongResultTextsShowWholeInATooltip) {
             EXPECT_TRUE(Item<QLineEdit>(d, id)->toolTip().isEmpty());
         }
         d.Host().SetItemText(IDC_ADDRESS_EDIT, longTrack);
-        EXPECT_TRUE(Item<QLineEdit>(d, IDC_ADDRESS_EDIT)->toolTip().isEmpty()) << "the field the user types in";
+        EXPECT_TRUE(Item<QLineEdit>(d, IDC_ADDRESS_EDIT)->toolTip().isEmpty())
+            << "the field the user types in";
         d.EndDialog(IDCANCEL);
     });
 }
@@ -256,12 +268,13 @@ TEST_F(MainWindowTest, AboutIconShowsTheProgramIcon) {
     RunWithScript(dialog, [](CRecordingDlg& d) {
         QLabel* iconLabel = nullptr;
         for (QLabel* label : d.Host().Window()->findChildren<QLabel*>())
-            if (!label->pixmap().isNull()) iconLabel = label;
+            if (!label->pixmap().isNull())
+                iconLabel = label;
         ASSERT_NE(iconLabel, nullptr);
         const QImage image = iconLabel->pixmap().toImage();
         EXPECT_EQ(image.size(), QSize(32, 32));
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);                       // '.' is transparent
-        EXPECT_EQ(image.pixel(16, 16) & 0xFFFFFF, 0x2f6fd6u);           // the blue disc
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);              // '.' is transparent
+        EXPECT_EQ(image.pixel(16, 16) & 0xFFFFFF, 0x2f6fd6u); // the blue disc
         d.EndDialog(IDOK);
     });
 }
@@ -273,9 +286,10 @@ TEST_F(MainWindowTest, TabOrderIsTemplateOrder) {
         QtWindowHost& host = d.Host();
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.Window(), 5000));
         const int expected[] = {IDC_ADDRESS_EDIT, IDC_ADDRESS_LIST, IDC_POLL_CONTINUOUSLY, IDC_PING_SERVER,
-                                IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT,
-                                IDC_PING_TIME, IDC_ADDRESS_EDIT};
-        EXPECT_EQ(QApplication::focusWidget(), host.ItemWidget(expected[0])) << "first tab stop has the focus";
+                                IDC_HOST,         IDC_TRACK,        IDC_PLAYERS,           IDC_RACE_TYPE,
+                                IDC_SESSION,      IDC_TIME_LEFT,    IDC_PING_TIME,         IDC_ADDRESS_EDIT};
+        EXPECT_EQ(QApplication::focusWidget(), host.ItemWidget(expected[0]))
+            << "first tab stop has the focus";
         for (size_t i = 1; i < std::size(expected); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), host.ItemWidget(expected[i])) << "after " << i << " tabs";
@@ -309,10 +323,13 @@ TEST_F(ListBoxTest, SortedInsertionAndSelection) {
         };
         const Step steps[] = {{"charlie", 0}, {"Alpha", 0}, {"bravo", 1}, {"alpha", 1},
                               {"BRAVO", 3},   {"", 0},      {"zulu", 6},  {"\xE9t\xE9", 7}};
-        for (const Step& s : steps) EXPECT_EQ(host.ListAddString(IDC_ADDRESS_LIST, s.text), s.index) << s.text;
-        const std::vector<std::string> order = {"", "Alpha", "alpha", "bravo", "BRAVO", "charlie", "zulu", "\xE9t\xE9"};
+        for (const Step& s : steps)
+            EXPECT_EQ(host.ListAddString(IDC_ADDRESS_LIST, s.text), s.index) << s.text;
+        const std::vector<std::string> order = {"",      "Alpha",   "alpha", "bravo",
+                                                "BRAVO", "charlie", "zulu",  "\xE9t\xE9"};
         ASSERT_EQ(host.ListGetCount(IDC_ADDRESS_LIST), static_cast<int>(order.size()));
-        for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(host.ListGetText(IDC_ADDRESS_LIST, static_cast<int>(i)), order[i]);
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(host.ListGetText(IDC_ADDRESS_LIST, static_cast<int>(i)), order[i]);
         EXPECT_EQ(host.ListGetText(IDC_ADDRESS_LIST, 99), "");
 
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), LB_ERR);
@@ -326,7 +343,8 @@ TEST_F(ListBoxTest, SortedInsertionAndSelection) {
         host.ListSetCurSel(IDC_ADDRESS_LIST, 2);
         EXPECT_EQ(host.ListSetCurSel(IDC_ADDRESS_LIST, 42), LB_ERR);
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), LB_ERR) << "no item there, no selection";
-        EXPECT_EQ(d.CountCommand(IDC_ADDRESS_LIST, LBN_SELCHANGE), 0) << "the program's own changes are not notified";
+        EXPECT_EQ(d.CountCommand(IDC_ADDRESS_LIST, LBN_SELCHANGE), 0)
+            << "the program's own changes are not notified";
         // Not a list box.
         EXPECT_EQ(host.ListAddString(IDC_ADDRESS_EDIT, "x"), LB_ERR);
         d.EndDialog(IDOK);
@@ -344,7 +362,8 @@ TEST_F(ListBoxTest, UserClicksNotify) {
     };
     RunWithScript(dialog, [](CRecordingDlg& d) {
         QtWindowHost& host = d.Host();
-        for (const char* text : {"127.0.0.1 one", "127.0.0.2 two", "127.0.0.3 three"}) host.ListAddString(IDC_ADDRESS_LIST, text);
+        for (const char* text : {"127.0.0.1 one", "127.0.0.2 two", "127.0.0.3 three"})
+            host.ListAddString(IDC_ADDRESS_LIST, text);
         auto* list = Item<QListWidget>(d, IDC_ADDRESS_LIST);
         QWidget* viewport = list->viewport();
 
@@ -354,7 +373,8 @@ TEST_F(ListBoxTest, UserClicksNotify) {
 
         // A click below the last item and a Ctrl+click on the selected one keep the selection.
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1)).center());
         EXPECT_EQ(host.ListGetCurSel(IDC_ADDRESS_LIST), 1);
 
         // Press, release, and the second press that makes it a double-click.
@@ -376,12 +396,14 @@ TEST_F(ListBoxTest, KeysWithNothingSelectedStartAtTheFirstItem) {
         Qt::Key key;
         int firstSelection;
     };
-    for (const Case& c : {Case{Qt::Key_Home, 0}, Case{Qt::Key_Down, 0}, Case{Qt::Key_Up, 0}, Case{Qt::Key_End, 2}}) {
+    for (const Case& c :
+         {Case{Qt::Key_Home, 0}, Case{Qt::Key_Down, 0}, Case{Qt::Key_Up, 0}, Case{Qt::Key_End, 2}}) {
         SCOPED_TRACE(c.key);
         CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
         RunWithScript(dialog, [&](CRecordingDlg& d) {
             QtWindowHost& host = d.Host();
-            for (const char* text : {"127.0.0.1 one", "127.0.0.2 two", "127.0.0.3 three"}) host.ListAddString(IDC_ADDRESS_LIST, text);
+            for (const char* text : {"127.0.0.1 one", "127.0.0.2 two", "127.0.0.3 three"})
+                host.ListAddString(IDC_ADDRESS_LIST, text);
             auto* list = Item<QListWidget>(d, IDC_ADDRESS_LIST);
             list->setFocus();
             QTest::keyClick(list, c.key);
@@ -401,7 +423,8 @@ using TextTest = QtWindowTest;
 // Every byte but zero goes into a control and comes back unchanged; typed Latin-1 comes back as its byte.
 TEST_F(TextTest, SingleByteTextRoundTrips) {
     std::string all;
-    for (int b = 1; b <= 255; ++b) all += static_cast<char>(b);
+    for (int b = 1; b <= 255; ++b)
+        all += static_cast<char>(b);
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
     RunWithScript(dialog, [&](CRecordingDlg& d) {
         QtWindowHost& host = d.Host();
@@ -426,13 +449,15 @@ TEST_F(TextTest, EditChangesOutsideTransfersAreNotified) {
     dialog.m_exchange = [&](CDataExchange* dx) { DDX_Text(dx, IDC_ADDRESS_EDIT, address); };
     RunWithScript(dialog, [&](CRecordingDlg& d) {
         QtWindowHost& host = d.Host();
-        EXPECT_EQ(host.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.5") << "the initial transfer showed the member";
+        EXPECT_EQ(host.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.5")
+            << "the initial transfer showed the member";
         address = "127.0.0.6";
         d.UpdateData(FALSE);
         EXPECT_EQ(host.GetItemText(IDC_ADDRESS_EDIT), "127.0.0.6");
         EXPECT_EQ(d.CountCommand(IDC_ADDRESS_EDIT, EN_CHANGE), 0);
 
-        QTest::keyClick(host.ItemWidget(IDC_ADDRESS_EDIT), Qt::Key_End);  // the program's text left the caret in front
+        QTest::keyClick(host.ItemWidget(IDC_ADDRESS_EDIT),
+                        Qt::Key_End); // the program's text left the caret in front
         QTest::keyClicks(host.ItemWidget(IDC_ADDRESS_EDIT), "12");
         EXPECT_EQ(d.CountCommand(IDC_ADDRESS_EDIT, EN_CHANGE), 2);
         d.UpdateData(TRUE);
@@ -454,7 +479,8 @@ TEST_F(ControlStateTest, CheckBoxAndDisabledButton) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
     std::vector<int> checkAtClick;
     dialog.m_onCommand = [&](int id, WORD code) {
-        if (id == IDC_POLL_CONTINUOUSLY && code == BN_CLICKED) checkAtClick.push_back(dialog.Host().GetCheck(id));
+        if (id == IDC_POLL_CONTINUOUSLY && code == BN_CLICKED)
+            checkAtClick.push_back(dialog.Host().GetCheck(id));
         return false;
     };
     RunWithScript(dialog, [](CRecordingDlg& d) {
@@ -526,4 +552,4 @@ TEST_F(ControlStateTest, StatusLineAlongTheBottom) {
     });
 }
 
-}  // namespace
+} // namespace

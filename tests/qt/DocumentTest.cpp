@@ -14,7 +14,8 @@ using DocumentTest = QtWindowTest;
 
 QTextBrowser* ShownBrowser() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) return browser;
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+            return browser;
     return nullptr;
 }
 
@@ -24,7 +25,7 @@ TEST_F(DocumentTest, APageShowsInOneWindowThatTheToolkitOwnsAndAMissingOneIsRefu
     std::ofstream(folder / "one.html") << "<html><body><h1>First page</h1></body></html>";
     std::ofstream(folder / "two.html") << "<html><body><p>Second page</p></body></html>";
     {
-        QtToolkit toolkit;  // not the installed one: its window goes with it
+        QtToolkit toolkit; // not the installed one: its window goes with it
         EXPECT_FALSE(toolkit.ShowDocument((folder / "none.html").string(), "Help"));
         EXPECT_EQ(ShownBrowser(), nullptr);
 
@@ -43,4 +44,4 @@ TEST_F(DocumentTest, APageShowsInOneWindowThatTheToolkitOwnsAndAMissingOneIsRefu
     std::filesystem::remove_all(folder);
 }
 
-}  // namespace
+} // namespace

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/windowing/Controls.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/windowing/Controls.h"
 #include "resources/ResourceIds.h"
 #include "tests/qt/QtTestSupport.h"
 
@@ -29,12 +29,14 @@ struct KeyCase {
     bool enableCancel;
     bool disableDefault;
     Qt::Key key;
-    int commandId;     // the command that must arrive, 0 for none
-    LPARAM lParam;     // as it arrives
-    int endCode;       // the dialog's end code, kStillOpen when the key must not end it
+    int commandId; // the command that must arrive, 0 for none
+    LPARAM lParam; // as it arrives
+    int endCode;   // the dialog's end code, kStillOpen when the key must not end it
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeyRoutingTest : public QtWindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -44,8 +46,10 @@ TEST_P(KeyRoutingTest, KeyReachesTheRightCommand) {
     const int code = RunWithScript(dialog, [&](CRecordingDlg& d) {
         QtWindowHost& host = d.Host();
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.Window(), 5000));
-        if (c.enableCancel) host.EnableItem(IDC_CANCEL_POLLING, true);
-        if (c.disableDefault) host.EnableItem(IDC_PING_SERVER, false);
+        if (c.enableCancel)
+            host.EnableItem(IDC_CANCEL_POLLING, true);
+        if (c.disableDefault)
+            host.EnableItem(IDC_PING_SERVER, false);
         host.SetFocusItem(c.focusId);
         ASSERT_EQ(QApplication::focusWidget(), host.ItemWidget(c.focusId));
         d.m_messages.clear();
@@ -70,8 +74,8 @@ const KeyCase kKeyCases[] = {
     // Enter in a field runs the default button; the plain dialog command IDOK is never sent for it.
     {"EnterInFieldRunsDefaultButton", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_EDIT, false, false, Qt::Key_Return,
      IDC_PING_SERVER, kFromControl, kStillOpen},
-    {"KeypadEnterInList", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_LIST, false, false, Qt::Key_Enter, IDC_PING_SERVER,
-     kFromControl, kStillOpen},
+    {"KeypadEnterInList", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_LIST, false, false, Qt::Key_Enter,
+     IDC_PING_SERVER, kFromControl, kStillOpen},
     {"EnterOnCheckBox", IDD_SERVERFINDER_DIALOG, IDC_POLL_CONTINUOUSLY, false, false, Qt::Key_Return,
      IDC_PING_SERVER, kFromControl, kStillOpen},
     // Enter on another push button runs that button.
@@ -79,15 +83,15 @@ const KeyCase kKeyCases[] = {
      IDC_CANCEL_POLLING, kFromControl, kStillOpen},
     {"EnterWithDefaultDisabled", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_EDIT, false, true, Qt::Key_Return, 0, 0,
      kStillOpen},
-    {"EscapeEndsMainWindow", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_EDIT, false, false, Qt::Key_Escape, IDCANCEL, 0,
-     IDCANCEL},
+    {"EscapeEndsMainWindow", IDD_SERVERFINDER_DIALOG, IDC_ADDRESS_EDIT, false, false, Qt::Key_Escape,
+     IDCANCEL, 0, IDCANCEL},
     // Without a default button Enter is the dialog's OK.
     {"EnterWithoutDefaultIsOk", IDD_SETTINGS, IDC_QUERY_TIMEOUT, false, false, Qt::Key_Return, IDOK, 0, IDOK},
-    {"EnterOnPlainButton", IDD_SETTINGS, IDC_OK_BUTTON, false, false, Qt::Key_Return, IDC_OK_BUTTON, kFromControl,
-     kStillOpen},
+    {"EnterOnPlainButton", IDD_SETTINGS, IDC_OK_BUTTON, false, false, Qt::Key_Return, IDC_OK_BUTTON,
+     kFromControl, kStillOpen},
     {"EscapeInSettings", IDD_SETTINGS, IDC_POLL_PASSES, false, false, Qt::Key_Escape, IDCANCEL, 0, IDCANCEL},
-    {"EnterInNotice", IDD_SERVER_FOUND, IDC_OK_BUTTON, false, false, Qt::Key_Return, IDC_OK_BUTTON, kFromControl,
-     kStillOpen},
+    {"EnterInNotice", IDD_SERVER_FOUND, IDC_OK_BUTTON, false, false, Qt::Key_Return, IDC_OK_BUTTON,
+     kFromControl, kStillOpen},
     {"EscapeInNotice", IDD_SERVER_FOUND, IDC_OK_BUTTON, false, false, Qt::Key_Escape, IDCANCEL, 0, IDCANCEL},
     // The About box's OK is IDOK itself, so its command comes from the button.
     {"EnterInAbout", IDD_ABOUTBOX, IDOK, false, false, Qt::Key_Return, IDOK, kFromControl, IDOK},
@@ -140,7 +144,7 @@ TEST_F(KeysTest, DefaultSystemCommands) {
         d.SendMessage(WM_SYSCOMMAND, SC_MOVE);
         EXPECT_FALSE(host.IsEnded());
         EXPECT_FALSE(host.Window()->isMaximized());
-        d.SendMessage(WM_SYSCOMMAND, SC_CLOSE | 0x3);  // the low four bits belong to the system
+        d.SendMessage(WM_SYSCOMMAND, SC_CLOSE | 0x3); // the low four bits belong to the system
     });
     EXPECT_EQ(code, IDCANCEL);
 }
@@ -181,7 +185,7 @@ TEST_F(KeysTest, SystemMenuItemsOnTheContextMenu) {
     EXPECT_EQ(code, IDOK);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -192,7 +196,9 @@ bool DrawnHighlighted(QMenuBar* bar, QAction* menu) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 24)
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                    std::abs(c.blue() - want.blue()) <
+                24)
                 return true;
         }
     return false;
@@ -210,7 +216,7 @@ TEST_F(KeysTest, MenuBarByKeyboard) {
         edit->setFocus();
         ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
         const QList<QAction*> menus = bar->actions();
-        ASSERT_EQ(menus.size(), 3);  // Settings, Servers, Help
+        ASSERT_EQ(menus.size(), 3); // Settings, Servers, Help
 
         for (const char* way : {"F10", "Alt"}) {
             SCOPED_TRACE(way);
@@ -248,4 +254,4 @@ TEST_F(KeysTest, MenuBarByKeyboard) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ int FrameTop(QGroupBox* box) {
     const QColor background = box->palette().color(box->backgroundRole());
     for (int y = 0; y < image.height(); ++y) {
         const QColor c = image.pixelColor(1, y);
-        if (std::abs(c.lightness() - background.lightness()) > 24) return y;
+        if (std::abs(c.lightness() - background.lightness()) > 24)
+            return y;
     }
     return image.height();
 }
@@ -41,7 +42,8 @@ TEST_F(LooksTest, TheGroupCaptionSitsOnItsFrameWithEveryFieldInside) {
         const int frameTop = box->y() + FrameTop(box);
         const int captionMiddle = box->y() + box->fontMetrics().height() / 2;
         EXPECT_LE(std::abs(frameTop - captionMiddle), 2) << "the frame's top line runs through the caption";
-        for (int id : {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT, IDC_PING_TIME, IDC_PROGRESS}) {
+        for (int id : {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT,
+                       IDC_PING_TIME, IDC_PROGRESS}) {
             const QRect field = d.Host().ItemWidget(id)->geometry();
             EXPECT_GT(field.top(), frameTop) << id;
             EXPECT_LT(field.bottom(), box->geometry().bottom()) << id;
@@ -108,4 +110,4 @@ TEST_F(LooksTest, AClickThatClosesAMenuStillClicksTheButton) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ using MessageBoxTest = QtWindowTest;
 
 struct ButtonCase {
     UINT type;
-    QList<QMessageBox::StandardButton> buttons;  // in order
+    QList<QMessageBox::StandardButton> buttons; // in order
     QMessageBox::StandardButton click;
     int code;
 };
@@ -29,14 +29,18 @@ TEST_F(MessageBoxTest, EachButtonReturnsItsCode) {
         {MB_YESNO, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Yes, IDYES},
         {MB_YESNO, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No, IDNO},
         {MB_YESNOCANCEL, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::No, IDNO},
-        {MB_YESNOCANCEL, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNOCANCEL,
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+         QMessageBox::Cancel,
+         IDCANCEL},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " click " << c.click);
         QList<QMessageBox::StandardButton> shown;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         OnNextMessageBox([&](QMessageBox& box) {
-            for (QAbstractButton* b : box.buttons()) shown << box.standardButton(b);
+            for (QAbstractButton* b : box.buttons())
+                shown << box.standardButton(b);
             defaultButton = box.standardButton(box.defaultButton());
             box.button(c.click)->click();
         });
@@ -114,9 +118,10 @@ TEST_F(MessageBoxTest, CtrlCCopiesTheTitleAndTheText) {
             copied = QGuiApplication::clipboard()->text();
             box.defaultButton()->click();
         });
-        Toolkit::Instance().MessageBox(nullptr, "SendDatagram error #10013\nPermission denied <b>", "pitlark", type);
+        Toolkit::Instance().MessageBox(nullptr, "SendDatagram error #10013\nPermission denied <b>", "pitlark",
+                                       type);
         EXPECT_EQ(copied, "pitlark\n\nSendDatagram error #10013\nPermission denied <b>\n");
     }
 }
 
-}  // namespace
+} // namespace

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/windowing/PumpMessage.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/windowing/PumpMessage.h"
 #include "resources/ResourceIds.h"
 #include "tests/qt/QtTestSupport.h"
 
@@ -23,7 +23,8 @@ TEST_F(ModalTest, TimerTicksUntilTheWindowEnds) {
     dialog.m_onInit = [](CRecordingDlg& d) { d.SetTimer(1, 20); };
     dialog.m_onTimer = [&](UINT id) {
         ticks.push_back(id);
-        if (ticks.size() == 3) dialog.EndDialog(IDOK);
+        if (ticks.size() == 3)
+            dialog.EndDialog(IDOK);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(ticks, (std::vector<UINT>{1, 1, 1}));
@@ -51,12 +52,13 @@ TEST_F(ModalTest, HandlerGoesOnAfterEnding) {
     CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
     std::string textAfterEnd;
     dialog.m_onCommand = [&](int id, WORD code) {
-        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        if (id != IDC_PING_SERVER || code != BN_CLICKED)
+            return false;
         dialog.EndDialog(7);
-        dialog.EndDialog(8);  // the last code counts
+        dialog.EndDialog(8); // the last code counts
         dialog.GetDlgItem(IDC_HOST)->SetWindowText("still here");
         textAfterEnd = dialog.GetDlgItem(IDC_HOST)->GetWindowText().str();
-        PumpOneMessage();  // a pass of the event loop while ending must be harmless
+        PumpOneMessage(); // a pass of the event loop while ending must be harmless
         EXPECT_FALSE(dialog.Host().Window()->isVisible());
         return true;
     };
@@ -77,13 +79,15 @@ TEST_F(ModalTest, NestedModalDialog) {
     QWidget* outerWindow = nullptr;
     bool outerBlocked = false;
     outer.m_onCommand = [&](int id, WORD code) {
-        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        if (id != IDC_PING_SERVER || code != BN_CLICKED)
+            return false;
         outerWindow = outer.Host().Window();
         innerCode = RunWithScript(inner, [&](CRecordingDlg& d) {
             innerParent = d.Host().Window()->parentWidget();
             outerBlocked = QApplication::activeModalWidget() == d.Host().Window();
             EXPECT_EQ(TestToolkit().TopmostHost(), &d.Host());
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.Host().Window(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.Host().Window(),
+                            Qt::Key_Escape);
         });
         return true;
     };
@@ -108,7 +112,8 @@ TEST_F(ModalTest, PumpLoopInsideClickHandler) {
     bool endedInsideLoop = true;
     dialog.m_onInit = [](CRecordingDlg& d) { d.SetTimer(1, 10); };
     dialog.m_onCommand = [&](int id, WORD code) {
-        if (id != IDC_PING_SERVER || code != BN_CLICKED) return false;
+        if (id != IDC_PING_SERVER || code != BN_CLICKED)
+            return false;
         const int ticksBefore = dialog.Count(WM_TIMER);
         bool keysSent = false;
         QTimer::singleShot(100, dialog.Host().Window(), [&] {
@@ -119,9 +124,11 @@ TEST_F(ModalTest, PumpLoopInsideClickHandler) {
             keysSent = true;
         });
         const QDeadlineTimer deadline(5000);
-        while (!keysSent && !deadline.hasExpired()) PumpOneMessage();
+        while (!keysSent && !deadline.hasExpired())
+            PumpOneMessage();
         const QDeadlineTimer settle(200);
-        while (!settle.hasExpired()) PumpOneMessage();
+        while (!settle.hasExpired())
+            PumpOneMessage();
         endedInsideLoop = dialog.Host().IsEnded();
         ticksDuringLoop = dialog.Count(WM_TIMER) - ticksBefore;
         dialog.GetDlgItem(IDC_HOST)->SetWindowText("after the loop");
@@ -144,15 +151,18 @@ TEST_F(ModalTest, PumpOneMessageDispatchesPendingEvents) {
     QObject receiver;
     QTimer::singleShot(0, &receiver, [&] { delivered = true; });
     const QDeadlineTimer deadline(5000);
-    while (!delivered && !deadline.hasExpired()) PumpOneMessage();
+    while (!delivered && !deadline.hasExpired())
+        PumpOneMessage();
     EXPECT_TRUE(delivered);
 
-    QMetaObject::invokeMethod(&receiver, [&] { delivered = false; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &receiver, [&] { delivered = false; }, Qt::QueuedConnection);
     EXPECT_TRUE(PumpOneMessage());
     EXPECT_FALSE(delivered);
 
     bool idle = false;
-    for (int i = 0; i < 100 && !idle; ++i) idle = !PumpOneMessage();
+    for (int i = 0; i < 100 && !idle; ++i)
+        idle = !PumpOneMessage();
     EXPECT_TRUE(idle) << "the pump never reported an empty queue";
 }
 
@@ -185,4 +195,4 @@ TEST_F(ModalTest, MessageBoxParent) {
     EXPECT_EQ(parents, (std::vector<QWidget*>{nullptr, window, window}));
 }
 
-}  // namespace
+} // namespace

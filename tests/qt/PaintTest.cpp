@@ -4,18 +4,18 @@
 #include <QExposeEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QMenu>
-#include <QWindow>
+#include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 
 #include <map>
 
-#include "platform/windowing/Controls.h"
-#include "platform/windowing/PumpMessage.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/windowing/Controls.h"
+#include "platform/windowing/PumpMessage.h"
 #include "resources/ResourceIds.h"
 #include "tests/qt/QtTestSupport.h"
 
@@ -31,13 +31,15 @@ public:
     int Of(const QObject* widget) const { return m_paints.count(widget) ? m_paints.at(widget) : 0; }
     int Total() const {
         int n = 0;
-        for (const auto& [widget, paints] : m_paints) n += paints;
+        for (const auto& [widget, paints] : m_paints)
+            n += paints;
         return n;
     }
     const std::map<const QObject*, int>& All() const { return m_paints; }
     void Clear() { m_paints.clear(); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++m_paints[watched];
+        if (event->type() == QEvent::Paint)
+            ++m_paints[watched];
         return false;
     }
 
@@ -99,7 +101,7 @@ TEST_F(PaintTest, TypingIsNotARepaintOfTheWindow) {
         QWidget* edit = d.Host().ItemWidget(IDC_ADDRESS_EDIT);
         for (char ch : std::string("127.0.0.1")) {
             QTest::keyClick(edit, ch);
-            QTest::qWait(5);  // let each keystroke's repaint happen
+            QTest::qWait(5); // let each keystroke's repaint happen
         }
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, '2');
@@ -128,7 +130,7 @@ TEST_F(PaintTest, ExposureRepaintsUnlessOnlyAMenuLayThere) {
             QTest::qWait(20);
         };
         const int before = d.Count(WM_PAINT);
-        expose(QRect(200, 40, 60, 60));  // another window moved away from here
+        expose(QRect(200, 40, 60, 60)); // another window moved away from here
         EXPECT_EQ(d.Count(WM_PAINT), before + 1);
 
         QMenu menu(window);
@@ -140,7 +142,7 @@ TEST_F(PaintTest, ExposureRepaintsUnlessOnlyAMenuLayThere) {
         expose(covered.adjusted(2, 2, -2, -2));
         EXPECT_EQ(d.Count(WM_PAINT), before + 1) << "the closed menu's place is no repaint";
 
-        expose(QRect(QPoint(0, 0), window->size()));  // the whole window, later on
+        expose(QRect(QPoint(0, 0), window->size())); // the whole window, later on
         EXPECT_EQ(d.Count(WM_PAINT), before + 2);
         d.EndDialog(IDOK);
     });
@@ -157,7 +159,7 @@ TEST_F(PaintTest, RestoreFromMinimisedRepaints) {
         const int before = d.Count(WM_PAINT);
         d.Host().Window()->showMinimized();
         EXPECT_TRUE(d.IsIconic());
-        d.Invalidate();  // a minimised window still paints when asked, in its minimised form
+        d.Invalidate(); // a minimised window still paints when asked, in its minimised form
         EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) == before + 1; }));
         d.Host().Window()->showNormal();
         EXPECT_TRUE(WaitFor([&] { return d.Count(WM_PAINT) >= before + 2; }));
@@ -189,9 +191,9 @@ TEST_F(PaintTest, ProgressStepPaintsTheBarAloneAndTheRestOnceAfterwards) {
         EXPECT_EQ(log.Total(), 1) << "only the bar is painted during the handler";
         host.SetItemText(IDC_HOST, "Club race");
         host.ProgressSetPos(IDC_PROGRESS, 50);
-        host.ProgressSetPos(IDC_PROGRESS, 50);  // no move, no paint
+        host.ProgressSetPos(IDC_PROGRESS, 50); // no move, no paint
         EXPECT_EQ(log.Of(bar), 2);
-        host.ProgressSetRange(IDC_PROGRESS, 0, 200);  // the same position, half as far along
+        host.ProgressSetRange(IDC_PROGRESS, 0, 200); // the same position, half as far along
         EXPECT_EQ(log.Of(bar), 3);
         EXPECT_EQ(log.Of(field), 0);
         EXPECT_EQ(log.Total(), 3);
@@ -238,7 +240,7 @@ TEST_F(PaintTest, PaintContextAndIconMetrics) {
     });
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -248,7 +250,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -272,4 +275,4 @@ TEST_F(PaintTest, StatusTextIsPaintedBeforeTheLoopRunsAgain) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windowing/Toolkit.h"
 #include "platform/qt/QtProgram.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/windowing/Toolkit.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ public:
     EnvironmentGuard() {
         for (const char* name : kNames) {
             const char* value = std::getenv(name);
-            m_saved.push_back(value ? std::make_pair(true, std::string(value)) : std::make_pair(false, std::string()));
+            m_saved.push_back(value ? std::make_pair(true, std::string(value))
+                                    : std::make_pair(false, std::string()));
         }
     }
     ~EnvironmentGuard() {
@@ -44,7 +45,7 @@ private:
 TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
     EnvironmentGuard guard;
     unsetenv("QT_QPA_PLATFORM");
-    setenv("DISPLAY", "", 1);  // empty counts as unset
+    setenv("DISPLAY", "", 1); // empty counts as unset
     unsetenv("WAYLAND_DISPLAY");
     g_bodyRan = false;
     // The hint names the program as it was started.
@@ -57,7 +58,8 @@ TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 1);
         EXPECT_FALSE(g_bodyRan);
-        EXPECT_EQ(err, std::string("pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ") + started + "\n");
+        EXPECT_EQ(err, std::string("pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ") +
+                           started + "\n");
     }
 }
 
@@ -67,7 +69,7 @@ TEST(ProgramDeathTest, DeadDisplaySaysSoInOneLine) {
     EnvironmentGuard guard;
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":65000", 1);  // a local display number no server uses
+    setenv("DISPLAY", ":65000", 1); // a local display number no server uses
     g_bodyRan = false;
     int argc = 1;
     char name[] = "./pitlark";
@@ -91,4 +93,4 @@ TEST(ProgramTest, BodyRunsOnTheQtToolkit) {
     EXPECT_FALSE(Toolkit::IsInstalled()) << "the toolkit ends with the application";
 }
 
-}  // namespace
+} // namespace

@@ -15,16 +15,22 @@ namespace {
 constexpr int kWatchdogMs = 15000;
 }
 
-QtToolkit& TestToolkit() { return dynamic_cast<QtToolkit&>(Toolkit::Instance()); }
+QtToolkit& TestToolkit() {
+    return dynamic_cast<QtToolkit&>(Toolkit::Instance());
+}
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    return QTest::qWaitFor(done, timeoutMs);
+}
 
 int RunWithScript(CRecordingDlg& dialog, std::function<void(CRecordingDlg&)> script) {
     auto previous = dialog.m_onInit;
     dialog.m_onInit = [previous, script](CRecordingDlg& d) {
-        if (previous) previous(d);
+        if (previous)
+            previous(d);
         QTimer::singleShot(0, d.Host().Window(), [&d, script] {
-            if (!QTest::qWaitForWindowExposed(d.Host().Window(), 5000)) ADD_FAILURE() << "the window never came up";
+            if (!QTest::qWaitForWindowExposed(d.Host().Window(), 5000))
+                ADD_FAILURE() << "the window never came up";
             script(d);
         });
     };
@@ -59,11 +65,14 @@ void QtWindowTest::SetUp() {
     QObject::connect(m_pWatchdog.get(), &QTimer::timeout, [this] {
         m_bWatchdogFired = true;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) box->done(0);
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) menu->close();
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->done(0);
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                menu->close();
         }
-        for (QtWindowHost* host : TestToolkit().Hosts()) host->EndDialog(kTimedOut);
-        m_pWatchdog->start(500);  // again, for whatever the script opens next
+        for (QtWindowHost* host : TestToolkit().Hosts())
+            host->EndDialog(kTimedOut);
+        m_pWatchdog->start(500); // again, for whatever the script opens next
     });
     m_pWatchdog->start(kWatchdogMs);
 }

@@ -10,31 +10,36 @@ const AFX_MSGMAP_ENTRY kRecordingEntries[] = {
     OnMessage<&CRecordingDlg::OnPaint>(WM_PAINT, "OnPaint"),
     OnMessage<&CRecordingDlg::OnTimer>(WM_TIMER, "OnTimer"),
 };
-}  // namespace
+} // namespace
 
 IMPLEMENT_MESSAGE_MAP(CRecordingDlg, CDialog, kRecordingEntries)
 
 BOOL CRecordingDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (m_onInit) m_onInit(*this);
+    if (m_onInit)
+        m_onInit(*this);
     return m_bInitResult;
 }
 
 QtWindowHost& CRecordingDlg::Host() const {
     auto* host = dynamic_cast<QtWindowHost*>(GetHost());
-    if (!host) throw std::logic_error("the dialog is not running in the Qt toolkit");
+    if (!host)
+        throw std::logic_error("the dialog is not running in the Qt toolkit");
     return *host;
 }
 
 int CRecordingDlg::Count(UINT message) const {
-    return static_cast<int>(std::count_if(m_messages.begin(), m_messages.end(),
-                                          [message](const RecordedMessage& m) { return m.message == message; }));
+    return static_cast<int>(
+        std::count_if(m_messages.begin(), m_messages.end(),
+                      [message](const RecordedMessage& m) { return m.message == message; }));
 }
 
 int CRecordingDlg::CountCommand(int id, WORD code) const {
-    return static_cast<int>(std::count_if(m_messages.begin(), m_messages.end(), [&](const RecordedMessage& m) {
-        return m.message == WM_COMMAND && LOWORD(m.wParam) == static_cast<WORD>(id) && HIWORD(m.wParam) == code;
-    }));
+    return static_cast<int>(
+        std::count_if(m_messages.begin(), m_messages.end(), [&](const RecordedMessage& m) {
+            return m.message == WM_COMMAND && LOWORD(m.wParam) == static_cast<WORD>(id) &&
+                   HIWORD(m.wParam) == code;
+        }));
 }
 
 std::vector<RecordedMessage> CRecordingDlg::Commands() const {
@@ -45,7 +50,8 @@ std::vector<RecordedMessage> CRecordingDlg::Commands() const {
 }
 
 void CRecordingDlg::DoDataExchange(CDataExchange* dx) {
-    if (m_exchange) m_exchange(dx);
+    if (m_exchange)
+        m_exchange(dx);
 }
 
 LRESULT CRecordingDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,11 +62,13 @@ LRESULT CRecordingDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CRecordingDlg::OnPaint() {
-    if (m_onPaint) m_onPaint();
+    if (m_onPaint)
+        m_onPaint();
     Default();
 }
 
 void CRecordingDlg::OnTimer(UINT id) {
-    if (m_onTimer) m_onTimer(id);
+    if (m_onTimer)
+        m_onTimer(id);
     Default();
 }

@@ -22,7 +22,8 @@ TEST_F(ScreenshotTest, MainWindowTemplate) {
     dialog.m_onInit = [](CRecordingDlg& d) {
         QtWindowHost& host = d.Host();
         host.SetIcon(Toolkit::Instance().LoadIcon(IDR_MAINFRAME), true);
-        for (const char* entry : {"127.0.0.2  Test server two", "127.0.0.1  Local test server", "127.0.0.3  Third one"})
+        for (const char* entry :
+             {"127.0.0.2  Test server two", "127.0.0.1  Local test server", "127.0.0.3  Third one"})
             host.ListAddString(IDC_ADDRESS_LIST, entry);
         host.ListSetCurSel(IDC_ADDRESS_LIST, 0);
         host.SetItemText(IDC_ADDRESS_EDIT, "127.0.0.1");
@@ -50,7 +51,8 @@ TEST_F(ScreenshotTest, MainWindowTemplate) {
     // Something was drawn: the picture is not one flat colour.
     bool varied = false;
     for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != image.pixel(0, 0);
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != image.pixel(0, 0);
     EXPECT_TRUE(varied);
 }
 
@@ -71,4 +73,4 @@ TEST_F(ScreenshotTest, SmallDialogTemplates) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -48,7 +48,7 @@ class BlockingSocket : public SocketLayerTest {};
 TEST_F(BlockingSocket, StatesOfCreateAndClose) {
     CBlockingSocket s;
     EXPECT_EQ(s.m_hSock, 0u);
-    s.Close();  // nothing open: nothing happens
+    s.Close(); // nothing open: nothing happens
     s.Create(ws::SOCK_DGRAM);
     EXPECT_NE(s.m_hSock, 0u);
     s.Close();
@@ -66,7 +66,7 @@ TEST_F(BlockingSocket, StatesOfCreateAndClose) {
     ws::WSADATA data{};
     ASSERT_EQ(ws::WSAStartup(MAKEWORD_WS(1, 1), &data), 0);
 
-    s.m_hSock = 987654;  // not a socket of the layer
+    s.m_hSock = 987654; // not a socket of the layer
     EXPECT_THROW(s.Close(), CBlockingSocketException);
     EXPECT_EQ(s.m_hSock, 987654u);
     s.m_hSock = 0;
@@ -100,7 +100,7 @@ TEST_F(BlockingSocket, ReceivesWithAndWithoutSenderAndReturnsZeroWhenNothingCame
     CBlockingSocket s;
     s.Create(ws::SOCK_DGRAM);
     char buffer[64];
-    EXPECT_EQ(s.ReceiveDatagram(buffer, sizeof buffer, nullptr, 0), 0);  // checks once, no wait
+    EXPECT_EQ(s.ReceiveDatagram(buffer, sizeof buffer, nullptr, 0), 0); // checks once, no wait
 
     ws::sockaddr_in to = Loopback("127.3.1.2", 6971);
     EXPECT_EQ(s.SendDatagram("anyt", 4, to, 2), 4);
@@ -113,7 +113,7 @@ TEST_F(BlockingSocket, ReceivesWithAndWithoutSenderAndReturnsZeroWhenNothingCame
     s.SendDatagram("anyt", 4, to, 2);
     std::fill(std::begin(buffer), std::end(buffer), 'z');
     ASSERT_EQ(s.ReceiveDatagram(buffer, sizeof buffer, nullptr, 2), 5);
-    EXPECT_EQ(buffer[5], 'z');  // no terminator added
+    EXPECT_EQ(buffer[5], 'z'); // no terminator added
     s.Close();
 }
 
@@ -136,14 +136,14 @@ TEST_F(BlockingSocket, DatagramLongerThanTheBufferIsAReceiveFailure) {
     } catch (const CBlockingSocketException& e) {
         EXPECT_EQ(e.m_nSocketError, ws::WSAEMSGSIZE);
     }
-    EXPECT_NE(s.m_hSock, 0u);  // the socket stays open
+    EXPECT_NE(s.m_hSock, 0u); // the socket stays open
     s.Close();
 }
 
 TEST_F(BlockingSocket, RefusedPortCountsAsNothingReceived) {
     CBlockingSocket s;
     s.Create(ws::SOCK_DGRAM);
-    ws::sockaddr_in to = Loopback("127.3.1.4", 6971);  // nothing listens here
+    ws::sockaddr_in to = Loopback("127.3.1.4", 6971); // nothing listens here
     s.SendDatagram("anyt", 4, to, 2);
     char buffer[16];
     auto start = Clock::now();
@@ -153,11 +153,14 @@ TEST_F(BlockingSocket, RefusedPortCountsAsNothingReceived) {
 }
 
 std::atomic<int> g_signals{0};
-extern "C" void CountSignal(int) { ++g_signals; }
+extern "C" void CountSignal(int) {
+    ++g_signals;
+}
 
 TEST_F(BlockingSocket, ASignalDuringTheWaitNeitherEndsNorStretchesIt) {
-    struct sigaction action {}, previous{};
-    action.sa_handler = CountSignal;  // no SA_RESTART: the wait itself is interrupted
+    struct sigaction action {
+    }, previous{};
+    action.sa_handler = CountSignal; // no SA_RESTART: the wait itself is interrupted
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR2, &action, &previous), 0);
     g_signals = 0;
@@ -183,4 +186,4 @@ TEST_F(BlockingSocket, ASignalDuringTheWaitNeitherEndsNorStretchesIt) {
     EXPECT_LT(waited, std::chrono::seconds(3));
 }
 
-}  // namespace
+} // namespace

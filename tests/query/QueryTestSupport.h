@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windowing/CWnd.h"
 #include "platform/socket/Winsock.h"
+#include "platform/windowing/CWnd.h"
 
 class SocketLayerTest : public ::testing::Test {
 protected:
@@ -27,7 +27,8 @@ public:
 
 inline size_t OpenDescriptors() {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
     return n;
 }
 
@@ -40,8 +41,7 @@ inline ws::sockaddr_in Loopback(const char* address, int port) {
 }
 
 // The message a caught exception shows.
-template <class E>
-std::string MessageOf(const E& e) {
+template <class E> std::string MessageOf(const E& e) {
     char text[256];
     e.GetErrorMessage(text, sizeof text);
     return text;

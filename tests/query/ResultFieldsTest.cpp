@@ -1,7 +1,7 @@
 // The result fields on the main window: cleared, filled one by one, and a failed query reported by
 // the window's dispatch.
-#include "app/ServerFinderDlg.h"
 #include "query/ResultFields.h"
+#include "app/ServerFinderDlg.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
 #include "tests/query/QueryTestSupport.h"
@@ -14,7 +14,10 @@ namespace {
 class CRecordingDlg : public CDialog {
 public:
     CRecordingDlg() : CDialog(IDD_SERVERFINDER_DIALOG) {}
-    CResultFields Fields() { return {*this, m_strHost, m_strTrack, m_strPlayers, m_strRaceType, m_strSession, m_strTimeLeft, m_strPingTime}; }
+    CResultFields Fields() {
+        return {*this,         m_strHost,    m_strTrack,    m_strPlayers,
+                m_strRaceType, m_strSession, m_strTimeLeft, m_strPingTime};
+    }
     void OnPing() { SendStatusQuery(m_strAddress, 1, m_statusBar); }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -22,7 +25,8 @@ public:
         return TRUE;
     }
 
-    CString m_strAddress, m_strHost, m_strTrack, m_strPlayers, m_strRaceType, m_strSession, m_strTimeLeft, m_strPingTime;
+    CString m_strAddress, m_strHost, m_strTrack, m_strPlayers, m_strRaceType, m_strSession, m_strTimeLeft,
+        m_strPingTime;
     CStatusBarCtrl m_statusBar;
     std::vector<std::vector<std::string>> m_shown;
 
@@ -43,7 +47,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-const AFX_MSGMAP_ENTRY kRecordingMap[] = {OnNotify<&CRecordingDlg::OnPing>(BN_CLICKED, IDC_PING_SERVER, "OnPing")};
+const AFX_MSGMAP_ENTRY kRecordingMap[] = {
+    OnNotify<&CRecordingDlg::OnPing>(BN_CLICKED, IDC_PING_SERVER, "OnPing")};
 IMPLEMENT_MESSAGE_MAP(CRecordingDlg, CDialog, kRecordingMap)
 
 class ResultFields : public AppFixture {
@@ -62,10 +67,14 @@ TEST_F(ResultFields, DecodingReadsTheControlsClearsThenShowsFieldByField) {
         w->SetItemText(IDC_PING_TIME, "17");
         w->SetItemText(IDC_HOST, "old host");
         dlg.m_shown.clear();
-        ShowReply(dlg.Fields(), "a\x01" "b\x01" "Club\x01Monza\x01u\x01" "3/8\x01u\x01" "5\x01u\x01y\x01u\x01X120");
+        ShowReply(dlg.Fields(), "a\x01"
+                                "b\x01"
+                                "Club\x01Monza\x01u\x01"
+                                "3/8\x01u\x01"
+                                "5\x01u\x01y\x01u\x01X120");
     });
     dlg.DoModal();
-    EXPECT_EQ(dlg.m_strAddress, "127.9.9.9");  // the controls were read first
+    EXPECT_EQ(dlg.m_strAddress, "127.9.9.9"); // the controls were read first
     const std::vector<std::vector<std::string>> expected = {
         {"", "", "", "", "", "", ""},
         {"Club", "", "", "", "", "", ""},
@@ -83,7 +92,7 @@ TEST_F(ResultFields, DecodingReadsTheControlsClearsThenShowsFieldByField) {
 
 TEST_F(ResultFields, ASocketFailureReachesTheDispatchWhichReportsItAndGoesOn) {
     CRecordingDlg dlg;
-    m_toolkit.Click(IDC_PING_SERVER);  // empty address
+    m_toolkit.Click(IDC_PING_SERVER); // empty address
     // The broadcast address of the loopback network: the layer's sockets may not send there.
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.255.255.255");
     m_toolkit.Do([&](ScriptedWindow*) { dlg.UpdateData(TRUE); });
@@ -129,8 +138,9 @@ TEST_F(ResultFields, MainWindowDecodesAQueriedReplyAndClearsIt) {
     m_toolkit.Do([&](ScriptedWindow*) { dlg.ClearResults(); });
     dlg.DoModal();
     w = m_toolkit.Window(IDD_SERVERFINDER_DIALOG);
-    for (int id : {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT, IDC_PING_TIME})
+    for (int id :
+         {IDC_HOST, IDC_TRACK, IDC_PLAYERS, IDC_RACE_TYPE, IDC_SESSION, IDC_TIME_LEFT, IDC_PING_TIME})
         EXPECT_EQ(w->Item(id).text, "") << id;
 }
 
-}  // namespace
+} // namespace

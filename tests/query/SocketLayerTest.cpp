@@ -9,18 +9,19 @@ namespace {
 
 TEST(SocketLayerAddresses, InetAddrReadsTheClassicForms) {
     const std::pair<const char*, const char*> cases[] = {
-        {"127.0.0.1", "127.0.0.1"},   {"127.1", "127.0.0.1"},       {"127.0.1", "127.0.0.1"},
-        {"2130706433", "127.0.0.1"},  {"0x7f.0.0.1", "127.0.0.1"},  {"0177.0.0.01", "127.0.0.1"},
+        {"127.0.0.1", "127.0.0.1"},          {"127.1", "127.0.0.1"},         {"127.0.1", "127.0.0.1"},
+        {"2130706433", "127.0.0.1"},         {"0x7f.0.0.1", "127.0.0.1"},    {"0177.0.0.01", "127.0.0.1"},
         {"127.0.0.1 trailing", "127.0.0.1"}, {"10.20.30.40", "10.20.30.40"},
     };
     for (const auto& [text, dotted] : cases) {
         ws::in_addr a{ws::inet_addr(text)};
         EXPECT_STREQ(ws::inet_ntoa(a), dotted) << text;
     }
-    for (const char* bad : {"", "localhost", "127.0.0.256", "1.2.3.4.5", "127..1", "08.1.1.1", "0x", "-1", "1.2.3.4x"})
+    for (const char* bad :
+         {"", "localhost", "127.0.0.256", "1.2.3.4.5", "127..1", "08.1.1.1", "0x", "-1", "1.2.3.4x"})
         EXPECT_EQ(ws::inet_addr(bad), ws::INADDR_NONE) << '"' << bad << '"';
     EXPECT_EQ(ws::inet_addr(nullptr), ws::INADDR_NONE);
-    EXPECT_EQ(ws::htons(6971), 0x3B1B);  // 0x1B 0x3B on the wire
+    EXPECT_EQ(ws::htons(6971), 0x3B1B); // 0x1B 0x3B on the wire
     EXPECT_EQ(ws::ntohl(ws::htonl(0x01020304)), 0x01020304u);
 }
 
@@ -71,10 +72,12 @@ TEST_F(SocketLayer, SendRefusesBroadcastAnyAddressAndShortAddresses) {
         int port;
         int error;
     };
-    for (const Case& c : {Case{"255.255.255.255", 6971, ws::WSAEACCES}, Case{"0.0.0.0", 6971, ws::WSAEADDRNOTAVAIL},
-                          Case{"127.0.0.1", 0, ws::WSAEADDRNOTAVAIL}}) {
+    for (const Case& c :
+         {Case{"255.255.255.255", 6971, ws::WSAEACCES}, Case{"0.0.0.0", 6971, ws::WSAEADDRNOTAVAIL},
+          Case{"127.0.0.1", 0, ws::WSAEADDRNOTAVAIL}}) {
         ws::sockaddr_in to = Loopback(c.address, c.port);
-        EXPECT_EQ(ws::sendto(s, "anyt", 4, 0, reinterpret_cast<ws::sockaddr*>(&to), sizeof to), ws::SOCKET_ERROR);
+        EXPECT_EQ(ws::sendto(s, "anyt", 4, 0, reinterpret_cast<ws::sockaddr*>(&to), sizeof to),
+                  ws::SOCKET_ERROR);
         EXPECT_EQ(ws::WSAGetLastError(), c.error) << c.address;
     }
     ws::sockaddr_in to = Loopback("127.3.0.1", 6971);
@@ -109,4 +112,4 @@ TEST_F(SocketLayer, SelectChecksItsSetsAndTimeOut) {
     ws::closesocket(s);
 }
 
-}  // namespace
+} // namespace

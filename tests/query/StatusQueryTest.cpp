@@ -178,7 +178,8 @@ TEST_F(StatusQuery, AHostNameIsLookedUpThroughTheCallersWait) {
     const ReplyWait patient = [&](int seconds, const std::function<bool(UINT)>& readable) {
         for (int waited = 0; waited < seconds * 1000; waited += 20) {
             ++looks;
-            if (readable(20)) return true;
+            if (readable(20))
+                return true;
         }
         return false;
     };
@@ -197,8 +198,9 @@ TEST_F(StatusQuery, AnsweredQueriesLeaveNoSocketBehind) {
     SimOptions o = At("127.3.2.11");
     auto server = Serve(o);
     size_t before = OpenDescriptors();
-    for (int i = 0; i < 3; ++i) EXPECT_NE(Query("127.3.2.11"), kNoReplyText);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(Query("127.3.2.11"), kNoReplyText);
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,12 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"XdgSet", "/x/conf", "/home/u", {"address.ini", "/x/conf/pitlark/address.ini"}},
         LocationCase{"XdgUnset", nullptr, "/home/u", {"address.ini", "/home/u/.config/pitlark/address.ini"}},
         LocationCase{"XdgEmpty", "", "/home/u", {"address.ini", "/home/u/.config/pitlark/address.ini"}},
-        LocationCase{"XdgRelativeIsIgnored", "conf", "/home/u", {"address.ini", "/home/u/.config/pitlark/address.ini"}},
+        LocationCase{"XdgRelativeIsIgnored",
+                     "conf",
+                     "/home/u",
+                     {"address.ini", "/home/u/.config/pitlark/address.ini"}},
         LocationCase{"NoHomeNoXdg", nullptr, nullptr, {"address.ini"}},
         LocationCase{"RelativeHome", nullptr, "home", {"address.ini"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

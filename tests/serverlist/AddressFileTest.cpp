@@ -12,7 +12,8 @@ class TextBuilder {
 public:
     explicit TextBuilder(size_t length, char filler = ' ') : m_text(length, filler) {}
     TextBuilder& Put(size_t pos, const std::string& piece) {
-        if (m_text.size() < pos + piece.size()) m_text.resize(pos + piece.size(), ' ');
+        if (m_text.size() < pos + piece.size())
+            m_text.resize(pos + piece.size(), ' ');
         m_text.replace(pos, piece.size(), piece);
         return *this;
     }
@@ -49,7 +50,7 @@ TEST(AddressFile, IndexAnywhereSwitchesEveryEntryToTheLongLayout) {
     TextBuilder b = WorkedExample();
     b.Put(600, "entry5");
     b.Put(624, "127.0.0.5");
-    b.Put(661, "5=my index server   ");  // where entry5's short description would be
+    b.Put(661, "5=my index server   "); // where entry5's short description would be
     b.Put(345, "3=Long layout desc  ");
     EntryStrings e = ParseAddressEntries(b.Text());
     EXPECT_EQ(e[3], "10.0.0.7 3=Long layout desc  ");
@@ -99,7 +100,7 @@ TEST(AddressFile, AKeyPastTheLimitIsNotFoundAndAWindowIsCutByIt) {
     b.Put(100, "entry0");
     b.Put(119, "127.0.0.1");
     b.Put(172, "0=first             ");
-    b.Put(4100, "entry1");  // beyond the limit
+    b.Put(4100, "entry1"); // beyond the limit
     b.Put(4119, "127.0.0.2");
     // entry2's address window runs over the limit: only "127.0" of it lies inside.
     b.Put(4096 - 19 - 5, "entry2");
@@ -109,7 +110,7 @@ TEST(AddressFile, AKeyPastTheLimitIsNotFoundAndAWindowIsCutByIt) {
     EntryStrings e = ParseAddressEntries(text);
     EXPECT_EQ(e[0], "127.0.0.1 0=first             ");
     EXPECT_TRUE(e[1].IsEmpty());
-    EXPECT_EQ(e[2], "127.0 ");  // the description window lies wholly beyond the text
+    EXPECT_EQ(e[2], "127.0 "); // the description window lies wholly beyond the text
 }
 
 TEST(AddressFile, AddressWindowsThatDoNotStartWithADigitGiveNoEntry) {
@@ -140,7 +141,8 @@ TEST(AddressFile, AbsentKeysYieldNoEntryEvenWhenTheTextStartsWithDigits) {
     TextBuilder b(200, ' ');
     b.Put(18, "127.0.0.99 = head");
     EntryStrings e = ParseAddressEntries(b.Text());
-    for (int n = 0; n < kEntryKeyCount; ++n) EXPECT_TRUE(e[static_cast<size_t>(n)].IsEmpty()) << n;
+    for (int n = 0; n < kEntryKeyCount; ++n)
+        EXPECT_TRUE(e[static_cast<size_t>(n)].IsEmpty()) << n;
 }
 
 TEST(AddressFromEntry, DropsTheTwoCharactersBeforeTheFirstEquals) {
@@ -149,7 +151,7 @@ TEST(AddressFromEntry, DropsTheTwoCharactersBeforeTheFirstEquals) {
         const char* address;
     };
     const Case cases[] = {
-        {"10.0.0.7 3=Club race server  ", "10.0.0.7"},  // "=" second character of the description
+        {"10.0.0.7 3=Club race server  ", "10.0.0.7"}, // "=" second character of the description
         {"10.0.0.7 ab=x", "10.0.0.7"},                 // third: the blank is trimmed
         {"10.0.0.7    ab=x", "10.0.0.7"},              // later, whitespace before the two
         {"10.0.0.7 =start", "10.0.0."},                // description begins with "="
@@ -157,9 +159,10 @@ TEST(AddressFromEntry, DropsTheTwoCharactersBeforeTheFirstEquals) {
         {"=x", ""},
         {"a=x", ""},
         {"", ""},
-        {"10.0.0.7 3=a=b", "10.0.0.7"},  // only the first "=" counts
+        {"10.0.0.7 3=a=b", "10.0.0.7"}, // only the first "=" counts
     };
-    for (const auto& c : cases) EXPECT_EQ(AddressFromEntry(c.text), c.address) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(AddressFromEntry(c.text), c.address) << '"' << c.text << '"';
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "app/ServerFinderDlg.h"
-#include "serverlist/AddressFile.h"
 #include "resources/ResourceIds.h"
+#include "serverlist/AddressFile.h"
 #include "tests/support/AppFixture.h"
 
 namespace {
@@ -27,7 +27,8 @@ protected:
         m_app.m_pMainWnd = &dlg;
         m_toolkit.Do([this, &dlg](ScriptedWindow*) {
             m_entryCount = dlg.m_nEntryCount;
-            for (int n = 0; n < kEntryKeyCount; ++n) m_entries[static_cast<size_t>(n)] = dlg.EntryString(n);
+            for (int n = 0; n < kEntryKeyCount; ++n)
+                m_entries[static_cast<size_t>(n)] = dlg.EntryString(n);
         });
         dlg.DoModal();
         m_app.m_pMainWnd = nullptr;
@@ -135,11 +136,15 @@ TEST_F(AddressListTest, SelectionFillsTheAddressFieldAndAnEntryWithoutEqualsEmpt
     CServerFinderDlg dlg;
     std::vector<std::string> seen;
     m_toolkit.Select(IDC_ADDRESS_LIST, 0);
-    m_toolkit.Do([&](ScriptedWindow* w) { seen.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + dlg.m_strAddress.str()); });
+    m_toolkit.Do([&](ScriptedWindow* w) {
+        seen.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + dlg.m_strAddress.str());
+    });
     m_toolkit.Select(IDC_ADDRESS_LIST, 1);
-    m_toolkit.Do([&](ScriptedWindow* w) { seen.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + dlg.m_strAddress.str()); });
+    m_toolkit.Do([&](ScriptedWindow* w) {
+        seen.push_back(w->GetItemText(IDC_ADDRESS_EDIT) + "|" + dlg.m_strAddress.str());
+    });
     dlg.DoModal();
     EXPECT_EQ(seen, (std::vector<std::string>{"127.0.0.5|127.0.0.5", "|"}));
 }
 
-}  // namespace
+} // namespace

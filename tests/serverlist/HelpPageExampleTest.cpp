@@ -16,7 +16,8 @@ namespace {
 std::string PreformattedExample(const std::string& page) {
     const auto open = page.find("<pre>");
     const auto close = page.find("</pre>");
-    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return {};
     return page.substr(open + 5, close - open - 5);
 }
 
@@ -32,7 +33,8 @@ TEST(HelpPageExample, GivesTheEntryAndAddressThePagePromises) {
     const EntryStrings entries = ParseAddressEntries(CString(example));
     EXPECT_EQ(entries[0], CString("127.0.0.1 0=Local test circuit"));
     EXPECT_EQ(AddressFromEntry(entries[0]), CString("127.0.0.1"));
-    for (int n = 1; n < kEntryKeyCount; ++n) EXPECT_TRUE(entries[static_cast<size_t>(n)].IsEmpty()) << n;
+    for (int n = 1; n < kEntryKeyCount; ++n)
+        EXPECT_TRUE(entries[static_cast<size_t>(n)].IsEmpty()) << n;
 }
 
-}  // namespace
+} // namespace

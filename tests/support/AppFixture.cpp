@@ -6,7 +6,8 @@
 
 TempWorkingDir::TempWorkingDir() : m_previous(std::filesystem::current_path()) {
     std::random_device rd;
-    m_dir = std::filesystem::temp_directory_path() / ("pitlark-test-" + std::to_string(rd()) + std::to_string(rd()));
+    m_dir = std::filesystem::temp_directory_path() /
+            ("pitlark-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(m_dir);
     std::filesystem::current_path(m_dir);
     // The user's own list must not leak into a test; config/ exists only where a test makes it.

@@ -12,7 +12,9 @@
 class ScriptedNetwork : public ServerNetwork {
 public:
     // The reply to the n-th query (1-based) to address; "NULL" for none. May throw.
-    std::function<CString(const CString& address, int n)> reply = [](const CString&, int) { return CString("NULL"); };
+    std::function<CString(const CString& address, int n)> reply = [](const CString&, int) {
+        return CString("NULL");
+    };
     // Answers of the echo requests in order; an exhausted list answers every request.
     std::deque<bool> echoAnswers;
     DWORD roundTripMs = 7;
@@ -28,7 +30,8 @@ public:
     ScriptedToolkit* clock = nullptr;
     std::vector<std::uint64_t> waitedMs;
 
-    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) override {
+    CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine,
+                        const ReplyWait& wait) override {
         statusLine.SetWindowText(CString("Looking for KRL Server at: ") + address);
         queried.push_back(address.str());
         timeouts.push_back(timeoutSeconds);
@@ -46,13 +49,15 @@ public:
 
     bool Ping(const CString& address, DWORD& roundTrip) override {
         pinged.push_back(address.str());
-        if (onPing) onPing();
+        if (onPing)
+            onPing();
         bool ok = true;
         if (!echoAnswers.empty()) {
             ok = echoAnswers.front();
             echoAnswers.pop_front();
         }
-        if (ok) roundTrip = roundTripMs;
+        if (ok)
+            roundTrip = roundTripMs;
         return ok;
     }
 };
