@@ -53,7 +53,7 @@ struct WinsockEntryTable {
     decltype(&ws::WSAGetLastError) WSAGetLastError;
     decltype(&ws::__WSAFDIsSet) __WSAFDIsSet;
     // Filled by nothing; SendFile goes through it.
-    BOOL (*TransmitFile)
+    BOOL(*TransmitFile)
     (ws::SOCKET socket, std::intptr_t file, DWORD bytesToWrite, DWORD bytesPerSend, void* overlapped,
      TRANSMIT_FILE_BUFFERS* buffers, DWORD flags);
 };

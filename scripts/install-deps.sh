@@ -13,6 +13,7 @@ packages=(
   openbox                          # a window manager on that display, as a desktop has one
   xclip                            # reading what Ctrl+C in a box put on that display's clipboard
   clang libclang-rt-14-dev         # fuzz targets (libFuzzer) and sanitizer runtime
+  clang-format                     # the format check before building
   iputils-ping iproute2            # ping baseline for the benchmark; network namespaces in tests
   strace                           # a kill at a chosen step of a write, in the list's tests
   xdg-utils                        # the desktop's opener, which Help starts

@@ -11,6 +11,9 @@ fuzz_seconds=${PITLARK_FUZZ_SECONDS:-10}
 
 "$root/scripts/install-deps.sh"
 
+echo "== format: every C++ file as .clang-format says"
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+
 echo "== sanitizer build (address, undefined), the widget tests offscreen among them"
 PITLARK_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DWITH_ASAN=ON -DWITH_GUI=ON -DWITH_GUI_TESTS=ON \
   -DWITH_BENCHMARKS=OFF
