@@ -1,8 +1,8 @@
 #include "app/ServerNetwork.h"
 #include "echo/CIcmpEcho.h"
 #include "echo/RuntimeLibraries.h"
+#include "protocol/ServerAddress.h"
 #include "query/StatusQuery.h"
-#include "serverlist/ServerAddress.h"
 
 namespace {
 constexpr BYTE kEchoTimeToLive = 255;

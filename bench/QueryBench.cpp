@@ -14,7 +14,7 @@
 #include "platform/scripted/ScriptedToolkit.h"
 #include "platform/windowing/CWnd.h"
 #include "polling/SlotWait.h"
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sweep/StatusWord.h"
+#include "protocol/StatusWord.h"
 
 namespace {
 std::string Milliseconds(const std::optional<double>& ms) {

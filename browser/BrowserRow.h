@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 enum class BrowserColumn {
     Entry,

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 CLI::Validator Between(double low, double high, const std::string& text) {
     const bool whole = text.find("whole") != std::string::npos || text.find("entry") != std::string::npos;

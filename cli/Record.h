@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/RecordWriter.h"
+#include "protocol/StatusWord.h"
 #include "serverlist/ListServers.h"
-#include "sweep/StatusWord.h"
 #include "sweep/Sweep.h"
 
 // The keys of a result object, in their order; with passes (poll, --watch) "pass" and "time"

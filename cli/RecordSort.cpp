@@ -1,5 +1,5 @@
 #include "cli/RecordSort.h"
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 #include <algorithm>
 #include <cctype>

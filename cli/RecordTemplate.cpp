@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/RecordCells.h"
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 bool ParseLineTemplate(const std::string& text, const std::vector<std::string>& known, LineTemplate& out,
                        std::string& error) {

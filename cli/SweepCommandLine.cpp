@@ -6,8 +6,8 @@
 #include "cli/OutputOptions.h"
 #include "cli/Record.h"
 #include "cli/SweepCommand.h"
-#include "platform/core/Latin1Text.h"
 #include "platform/os/Terminal.h"
+#include "protocol/Latin1Text.h"
 
 namespace {
 void AddEngineOptions(CLI::App& sub, SweepCommand& c, bool withPasses) {

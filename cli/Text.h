@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 // The JSON text of a value whose strings are UTF-8; beside the C0 controls that JSON escapes
 // itself, DEL and the C1 controls come out as \u escapes too.

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
-#include "platform/core/Latin1Text.h"
 #include "platform/os/StandardStreams.h"
+#include "protocol/Latin1Text.h"
 
 namespace {
 constexpr int kSystemFailed = 3;

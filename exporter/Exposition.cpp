@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/core/Latin1Text.h"
-#include "sweep/StatusWord.h"
+#include "protocol/Latin1Text.h"
+#include "protocol/StatusWord.h"
 
 namespace {
 // The families of a probe, in the order they are written.
@@ -60,11 +60,6 @@ const std::string& FieldText(const SweepResult& r, ReplyField field) {
     return r.texts[static_cast<size_t>(field)].str();
 }
 
-std::optional<long long> Digits(const std::string& text) {
-    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(text);
-}
 } // namespace
 
 std::string LabelValue(const std::string& latin1) {
@@ -88,26 +83,10 @@ std::string SampleValue(double value) {
     return std::string(text, end.ptr);
 }
 
-PlayerCounts ParsePlayers(const std::string& text) {
-    const size_t slash = text.find('/');
-    if (slash == std::string::npos)
-        return {Digits(text), std::nullopt};
-    const std::optional<long long> players = Digits(text.substr(0, slash));
-    const std::optional<long long> most = Digits(text.substr(slash + 1));
-    if (!players || !most)
-        return {};
-    return {players, most};
-}
-
 std::optional<long long> TimeLeftSeconds(const SweepResult& result) {
-    constexpr size_t kTimeLeftField = 11;
-    if (result.status != SweepStatus::Up || FieldText(result, ReplyField::TimeLeft).empty() ||
-        result.fields.size() <= kTimeLeftField)
+    if (result.status != SweepStatus::Up)
         return std::nullopt;
-    CString field = result.fields[kTimeLeftField];
-    if (!field.IsEmpty())
-        field.SetAt(0, '0');
-    return ReadDecimal(field);
+    return result.numbers.timeLeftSeconds;
 }
 
 void CProbeExposition::Add(const KnownTarget* target, const SweepResult& result) {
@@ -136,11 +115,10 @@ void CProbeExposition::Add(const KnownTarget* target, const SweepResult& result)
         sample(Ping, *result.pingMs / 1000.0);
     if (!up)
         return;
-    const PlayerCounts players = ParsePlayers(FieldText(result, ReplyField::Players));
-    if (players.players)
-        sample(Players, static_cast<double>(*players.players));
-    if (players.maxPlayers)
-        sample(MaxPlayers, static_cast<double>(*players.maxPlayers));
+    if (result.numbers.players)
+        sample(Players, static_cast<double>(*result.numbers.players));
+    if (result.numbers.maxPlayers)
+        sample(MaxPlayers, static_cast<double>(*result.numbers.maxPlayers));
     if (const std::optional<long long> left = TimeLeftSeconds(result))
         sample(TimeLeft, static_cast<double>(*left));
     std::string info;

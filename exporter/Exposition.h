@@ -23,13 +23,8 @@ std::string LabelValue(const std::string& latin1);
 // A sample's value: whole numbers without a fraction, others in the shortest exact form.
 std::string SampleValue(double value);
 
-struct PlayerCounts {
-    std::optional<long long> players, maxPlayers;
-};
-// "n/m" gives both, "n" the players alone; anything else gives neither.
-PlayerCounts ParsePlayers(const std::string& text);
-
-// The time-left field in seconds, read as the window reads it; none when the window shows none.
+// The time-left field in seconds, as the decoder reads it; none when the server is not up or the
+// window shows none.
 std::optional<long long> TimeLeftSeconds(const SweepResult& result);
 
 // A probe's text built as its servers finish, so that a sweep writes while it waits for replies:

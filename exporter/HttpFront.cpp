@@ -7,7 +7,7 @@
 #include <httplib.h>
 
 #include "exporter/Exposition.h"
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 namespace {
 constexpr int kSpareThreads = 8;

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 bool ParseTargetAddress(const std::string& text, Endpoint& endpoint, std::string& error) {
     AddressText parsed;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 struct KnownTarget {
     std::string address; // as given, or as the list's entry gives it (the list's bytes)

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "exporter/Exposition.h"
-#include "platform/core/Latin1Text.h"
-#include "sweep/StatusWord.h"
+#include "protocol/Latin1Text.h"
+#include "protocol/StatusWord.h"
 #include "sweep/Sweep.h"
 
 namespace {

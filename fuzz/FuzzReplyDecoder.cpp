@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CString reply(reinterpret_cast<const char*>(data), static_cast<int>(size));

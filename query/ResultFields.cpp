@@ -1,6 +1,6 @@
 #include "query/ResultFields.h"
 
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 
 namespace {
 CString& Member(const CResultFields& f, ReplyField field) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "serverlist/ServerAddress.h"
+#include "protocol/ServerAddress.h"
 
 IMPLEMENT_DYNAMIC(CServerAddressException, CException)
 

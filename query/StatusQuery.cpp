@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "protocol/ServerAddress.h"
 #include "query/BlockingSocket.h"
 #include "query/ServerAddressException.h"
-#include "serverlist/ServerAddress.h"
 
 CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) {
     Endpoint server;

@@ -4,7 +4,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/windowing/CWnd.h"
-#include "query/StatusDatagram.h"
+#include "protocol/StatusDatagram.h"
 
 inline constexpr int kSendWaitSeconds = 2;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/CFile.h"
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileLocation.h"
 

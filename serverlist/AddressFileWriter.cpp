@@ -1,6 +1,6 @@
 #include "serverlist/AddressFileWriter.h"
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/core/Latin1Text.h"
 #include "platform/socket/Winsock.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
 

@@ -1,8 +1,8 @@
 #include "serverlist/ListServers.h"
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
+#include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
-#include "serverlist/ServerAddress.h"
 
 namespace {
 std::string Trimmed(const std::string& text) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 struct Server {
     std::string address; // as given, or as the entry gives it

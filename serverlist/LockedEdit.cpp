@@ -4,7 +4,7 @@
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/FolderLock.h"
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressFileWriter.h"
 

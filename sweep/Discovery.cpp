@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "query/StatusDatagram.h"
+#include "protocol/StatusDatagram.h"
 #include "sweep/LocalInterfaces.h"
 #include "sweep/Poller.h"
 #include "sweep/SweepEchoSocket.h"

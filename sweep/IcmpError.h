@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 struct SocketError {
     bool icmp = false; // false: the system's own

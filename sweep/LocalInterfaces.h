@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 struct InterfaceAddress {
     std::string name;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 #include "sweep/IcmpError.h"
 
 class CPoller {

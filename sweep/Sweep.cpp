@@ -5,7 +5,7 @@
 #include <cstring>
 #include <deque>
 
-#include "query/StatusDatagram.h"
+#include "protocol/StatusDatagram.h"
 #include "sweep/Poller.h"
 #include "sweep/SweepEchoSocket.h"
 #include "sweep/SweepReply.h"

@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "query/ReplyDecoder.h"
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
+#include "protocol/ReplyDecoder.h"
+#include "protocol/StatusWord.h"
 
 struct SweepOptions {
     std::chrono::milliseconds timeout{6000}; // per server, from its first send
@@ -37,8 +38,6 @@ struct SweepOptions {
     std::function<bool()> stopRequested;
 };
 
-enum class SweepStatus { Up, Silent, Refused, Unreachable, Error };
-
 struct SweepResult {
     size_t index = 0; // the target's place in the list given to Run
     SweepStatus status = SweepStatus::Silent;
@@ -48,6 +47,7 @@ struct SweepResult {
     std::optional<double> queryMs; // from the first send to the reply
     std::string reply;             // the reply text: the datagram up to its first zero byte
     ReplyTexts texts;              // the six result texts, as the window shows them
+    ReplyNumbers numbers;          // the players and the time left as numbers
     std::vector<CString> fields;   // the reply's fields as the decoder splits them
     std::optional<double> pingMs;
     std::string pingError; // when ping was asked and gave no round trip

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 class CEchoSocket {
 public:

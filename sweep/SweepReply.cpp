@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "query/StatusDatagram.h"
+#include "protocol/StatusDatagram.h"
 
 void ReadSweepReply(const char* datagram, int length, SweepResult& result) {
     if (length > kReplyBufferSize) {
@@ -25,6 +25,8 @@ void ReadSweepReply(const char* datagram, int length, SweepResult& result) {
     result.status = SweepStatus::Up;
     result.error.clear();
     result.reply = text;
-    result.texts = DecodeReplyTexts(CString(text));
+    DecodedReply decoded = DecodeReply(CString(text));
+    result.texts = std::move(decoded.texts);
+    result.numbers = decoded.numbers;
     result.fields = SplitReplyFields(CString(text));
 }

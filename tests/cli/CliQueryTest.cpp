@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/socket/Winsock.h"
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 #include "tests/cli/CliRun.h"
 #include "tests/echo/Isolation.h"
 #include "tests/support/StandInFixture.h"

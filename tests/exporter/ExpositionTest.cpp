@@ -12,7 +12,9 @@ SweepResult Answered(const SimOptions& o, double queryMs) {
     r.status = SweepStatus::Up;
     r.queryMs = queryMs;
     r.reply = BuildSimReply(o);
-    r.texts = DecodeReplyTexts(CString(r.reply));
+    const DecodedReply decoded = DecodeReply(CString(r.reply));
+    r.texts = decoded.texts;
+    r.numbers = decoded.numbers;
     r.fields = SplitReplyFields(CString(r.reply));
     return r;
 }

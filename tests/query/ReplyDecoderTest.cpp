@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 
 namespace {
 

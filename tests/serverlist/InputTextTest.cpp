@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 #include "serverlist/ListServers.h"
 
 namespace {

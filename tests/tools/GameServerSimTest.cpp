@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/socket/Winsock.h"
-#include "query/ReplyDecoder.h"
+#include "protocol/ReplyDecoder.h"
 #include "tests/echo/Isolation.h"
 #include "tests/support/LanLinks.h"
 #include "tools/DefaultRoute.h"

@@ -1,4 +1,4 @@
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 namespace {
 bool ParsePort(const std::string& text, std::uint16_t& port) {

@@ -1,4 +1,4 @@
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "sweep/Endpoint.h"
+#include "protocol/Endpoint.h"
 
 // The first line of what the window says about such a text.
 inline constexpr const char* kNotServerAddressText = "Not a server address";

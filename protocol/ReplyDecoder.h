@@ -2,6 +2,8 @@
 // The status reply's rules: which fields it carries and how each becomes the text of a result field.
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/CString.h"
@@ -21,6 +23,24 @@ void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField
 using ReplyTexts = std::array<CString, 6>;
 ReplyTexts DecodeReplyTexts(const CString& reply);
 
+// What the players and time-left fields say as numbers, for the front ends that count: none where
+// the field has not ended within the window or its text gives no number.
+struct ReplyNumbers {
+    std::optional<long long> players, maxPlayers, timeLeftSeconds;
+};
+struct DecodedReply {
+    ReplyTexts texts;
+    ReplyNumbers numbers;
+};
+// The texts and the numbers of one reply, from one pass over its fields.
+DecodedReply DecodeReply(const CString& reply);
+
+struct PlayerCounts {
+    std::optional<long long> players, maxPlayers;
+};
+// "n/m" gives both, "n" the players alone; anything else gives neither.
+PlayerCounts ParsePlayers(const std::string& text);
+
 // The reply's fields as the decoder splits them: at each separator, the last one ending at the end
 // of the text. With a limit, only fields that end within the first limit characters (the appended
 // separator counted), as the decoder sees them; without one, every field.
@@ -35,4 +55,4 @@ CString RaceTypeText(int number);
 // "Practice" for exactly "y", "Choosing Track" for exactly "n", else empty.
 CString SessionText(const CString& flag);
 // The first character stands for '0'; the rest is seconds, shown in whole minutes.
-CString TimeLeftText(CString field);
+CString TimeLeftText(const CString& field);

@@ -1,4 +1,4 @@
-#include "sweep/StatusWord.h"
+#include "protocol/StatusWord.h"
 
 const char* StatusWord(SweepStatus status) {
     switch (status) {

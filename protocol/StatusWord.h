@@ -1,6 +1,8 @@
 #pragma once
 // The words every front end shows for a result's status.
-#include "sweep/Sweep.h"
+
+// How a server answered a query, whichever front end asked.
+enum class SweepStatus { Up, Silent, Refused, Unreachable, Error };
 
 // "up", "silent", "refused", "unreachable", "error".
 const char* StatusWord(SweepStatus status);

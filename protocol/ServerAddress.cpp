@@ -1,4 +1,4 @@
-#include "serverlist/ServerAddress.h"
+#include "protocol/ServerAddress.h"
 
 #include <condition_variable>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Latin1Text.h"
+#include "protocol/Latin1Text.h"
 
 namespace {
 // 0.0.0.0 is no host, 255.255.255.255 is every host of the link: what they are, or empty.
