@@ -212,7 +212,7 @@ TEST_F(RunWindowTest, CancelDuringAWaitEndsItAtOnce) {
     EXPECT_EQ(m_net.queried, std::vector<std::string>{Address(0)});
     ASSERT_EQ(Captions(), std::vector<std::string>{"CANCELED!"});
     EXPECT_LE(m_toolkit.Boxes()[0].atMs, 2300u + 500u);
-    EXPECT_EQ(w->StatusText(), "Looking for KRL Server at: " + Address(0));
+    EXPECT_EQ(w->StatusText(), "CANCELED!") << "the status says what happened, not what was last done";
 }
 
 // A silent server keeps the query in its receive wait for the whole timeout: that wait dispatches
