@@ -176,7 +176,7 @@ TEST_F(BrowserWindowTest, AfterTheRefreshThatFollowsAnEditTheStatusLineCountsAnd
     auto* bar = Child<QProgressBar>("progress");
     EXPECT_EQ(bar->value(), bar->minimum()) << "no refresh runs: the bar is empty";
     EXPECT_GT(bar->maximum(), bar->minimum());
-    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description, EditField) {
         address = Address(5);
         description = "New";
         return true;
