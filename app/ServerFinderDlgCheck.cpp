@@ -83,7 +83,14 @@ CString CServerFinderDlg::QueryInCheck() {
     };
     const CString address = m_strAddress;
     try {
-        return QueryServer(wait);
+        const CString result = QueryServer(wait);
+        // A repaint or typing during the wait may have changed the field: the check goes on with,
+        // and tells of, the server it asked.
+        if (m_strAddress != address) {
+            m_strAddress = address;
+            UpdateData(FALSE);
+        }
+        return result;
     } catch (const CServerAddressException& e) {
         m_statusBar.SetWindowText(e.Headline());
         ShowProgress(0);

@@ -273,6 +273,27 @@ INSTANTIATE_TEST_SUITE_P(Waits, CheckWaitTest,
                                            WaitCase{"DoubleClickClose", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A slow server answers a second into the wait; meanwhile the window repaints (which copies the
+// list's selection into the field) and the user types another address. The check still decodes,
+// echoes and tells of the server it asked.
+TEST_F(CheckTest, WhatHappensDuringTheWaitDoesNotChangeTheServerTheCheckTellsOf) {
+    m_net.clock = &m_toolkit;
+    m_net.answerAfterMs = 1000;
+    Answer(kReply);
+    m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.5");
+    m_toolkit.Click(IDC_PING_SERVER);
+    m_toolkit.At(300, [&] { m_toolkit.Paint(); });
+    m_toolkit.At(600, [&] { m_toolkit.Type(IDC_ADDRESS_EDIT, "127.0.0.77"); });
+    ScriptedWindow* w = Run();
+    EXPECT_EQ(m_net.queried, std::vector<std::string>{"127.0.0.5"});
+    ASSERT_EQ(m_net.waitedMs.size(), 1u);
+    EXPECT_EQ(m_net.waitedMs[0], 1000u);
+    EXPECT_EQ(m_net.pinged, std::vector<std::string>{"127.0.0.5"});
+    EXPECT_EQ(w->StatusText(), "KRL server found at: 127.0.0.5");
+    EXPECT_EQ(Fields(w), kFilled);
+    EXPECT_EQ(w->GetItemText(IDC_ADDRESS_EDIT), "127.0.0.5");
+}
+
 // After a canceled check the next one runs whole: the flag Cancel set does not end it early.
 TEST_F(CheckTest, ACheckAfterACanceledOneWaitsItsWholeTimeout) {
     m_net.clock = &m_toolkit;
