@@ -154,8 +154,9 @@ void CServerFinderDlg::ListEntryCheck() {
         CString entry;
         m_listAddresses.GetText(selected, entry);
         if (std::string problem = EntryAddressProblem(entry); !problem.empty()) {
+            // The status line has room for the reason alone; the box names the text too.
+            m_statusBar.SetWindowText(problem.c_str());
             const CServerAddressException refused(m_strAddress, std::move(problem));
-            m_statusBar.SetWindowText(refused.Headline());
             ShowProgress(0);
             throw refused;
         }

@@ -324,7 +324,7 @@ TEST_F(CheckTest, AnEntryWithoutEqualsIsRefusedWithTheListsReason) {
     ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
     EXPECT_EQ(m_toolkit.Boxes()[0].text, "Not a server address: \"\"\n" + listed[0].badReason);
     EXPECT_EQ(listed[0].badReason, "the entry gives no address: its description holds no \"=\"");
-    EXPECT_EQ(w->StatusText(), "Not a server address: \"\"");
+    EXPECT_EQ(w->StatusText(), listed[0].badReason);
     EXPECT_EQ(w->ProgressHistory(IDC_PROGRESS), (std::vector<int>{25, 0}));
     EXPECT_EQ(w->GetItemText(IDC_HOST), "");
     EXPECT_FALSE(w->Item(IDC_CANCEL_POLLING).enabled);
