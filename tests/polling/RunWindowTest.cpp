@@ -277,6 +277,25 @@ TEST_F(RunWindowTest, CancelAndClosingInASilentServersReceiveWaitActWithinItsNex
     }
 }
 
+// A run empties what an earlier check showed before its first query, so that no HOST of another
+// server stands beside "Looking for".
+TEST_F(RunWindowTest, ARunStartsWithEmptyResultFields) {
+    std::vector<std::string> hostAtQuery;
+    m_net.reply = [&](const CString&, int) {
+        hostAtQuery.push_back(m_toolkit.Window(IDD_SERVERFINDER_DIALOG)->GetItemText(IDC_HOST));
+        return CString("NULL");
+    };
+    m_toolkit.Do([](ScriptedWindow* w) {
+        w->SetItemText(IDC_HOST, "Earlier Host");
+        w->SetItemText(IDC_PING_TIME, "9");
+    });
+    StartRun(1, 1);
+    ScriptedWindow* w = Run();
+    EXPECT_EQ(hostAtQuery, std::vector<std::string>{""});
+    EXPECT_EQ(w->GetItemText(IDC_PING_TIME), "");
+    EXPECT_EQ(w->StatusText(), "No Server Found");
+}
+
 TEST_F(RunWindowTest, TheSingleCheckStillAnswersARefusedPortAtOnce) {
     WriteAddressFile(Lines(1));
     m_toolkit.DoubleClick(IDC_ADDRESS_LIST, 0);
