@@ -88,7 +88,7 @@ TEST_F(CommandsTest, HelpWithoutAnOpenerShowsThePageInTheProgramsOwnWindow) {
 
 // Help returns at once while the opener runs; at the window's first tick after the opener failed
 // the page shows in the program's own window, without a box.
-TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndTellsWhenItFails) {
+TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndShowsThePageWhenItFails) {
     OpenerOnPath path(m_dir.Path(), "sleep 0.4; exit 4");
     using Clock = std::chrono::steady_clock;
     Clock::time_point pressed;
