@@ -83,8 +83,8 @@ void CServerFinderDlg::OnSysCommand(UINT id, LPARAM param) {
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
-    } else if ((id & 0xFFF0) == SC_CLOSE && m_bPolling) {
-        // Closing during a run ends the run at its next dispatch point; the window closes after.
+    } else if ((id & 0xFFF0) == SC_CLOSE && (m_bPolling || m_bChecking)) {
+        // Closing during a run or a check ends it at its next dispatch point; the window closes after.
         m_bCloseAfterRun = true;
         OnCancelPolling();
     } else {

@@ -100,14 +100,26 @@ private:
     // and counts as no answer, so that one bad entry does not stop the run.
     CString QueryInRun(const CString& address);
 
-    // Tells the user once the help page's opener has ended without opening it.
+    // One single check at a time: its reply wait dispatches, so Cancel is enabled meanwhile and
+    // closing ends the check, then the window.
+    void RunCheck(void (CServerFinderDlg::*steps)());
+    void PingServerCheck();
+    void ListEntryCheck();
+    // QueryServer for a single check; a failure is told in the status line too, then thrown on.
+    CString QueryInCheck();
+    // After the query: true, with the status told, when Cancel ended the check.
+    bool CheckCanceled();
+
+    // Opens the help page in the program's own viewer once the desktop's opener has failed.
     void CheckHelpViewer();
 
     ServerNetwork* m_pNetwork = nullptr;
     std::unique_ptr<ViewerRun> m_pHelpViewer; // the help page's opener while it runs
     std::string m_strHelpPage;
     bool m_bPolling = false;       // a run is in progress
-    bool m_bCloseAfterRun = false; // the window was closed during the run
+    bool m_bCloseAfterRun = false; // the window was closed during the run or the check
+    bool m_bChecking = false;      // a single check is in progress
+    bool m_bCheckCanceled = false; // Cancel was pressed during it
     // The browser goes before the host it calls.
     std::unique_ptr<BrowserHost> m_pBrowserHost;
     std::unique_ptr<BrowserWindow> m_pBrowser;
@@ -116,3 +128,5 @@ private:
 };
 
 inline constexpr const char* kStatusIdleText = "KRL Pitlark";
+// The status line after Cancel ended a check or a run.
+inline constexpr const char* kCanceledStatusText = "CANCELED!";

@@ -83,7 +83,7 @@ int ListIndexOf(const CListBox& list, const CString& address) {
 // through repaints and Ping Server afterwards; then the entry's single check runs as a
 // double-click runs it, whatever Poll Continously says.
 void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
-    if (IsPolling())
+    if (IsPolling() || m_bChecking)
         return;
     int index = ListIndexOf(m_listAddresses, address);
     if (index == LB_ERR) {

@@ -14,8 +14,8 @@ void CServerFinderDlg::OnSettings() {
 }
 
 // The program's own help page in the desktop's viewer, started without a shell and without waiting
-// for it: the window's timer tells when it failed. With no viewer on the desktop the page shows in
-// a window of the program's own.
+// for it. With no opener, or once the window's timer sees it fail (a desktop without a browser
+// ends it with 3), the page shows in a window of the program's own.
 void CServerFinderDlg::OnHelpCommand() {
     const std::string page = HelpPagePath().str();
     if (page.empty()) {
@@ -36,7 +36,7 @@ void CServerFinderDlg::CheckHelpViewer() {
     if (!status)
         return;
     m_pHelpViewer.reset();
-    if (*status != 0)
+    if (*status != 0 && !Toolkit::Instance().ShowDocument(m_strHelpPage, kHelpWindowTitle))
         MessageBox(HelpPageProblem(m_strHelpPage, *status).c_str(), kHelpErrorCaption,
                    MB_OK | MB_ICONEXCLAMATION);
 }

@@ -48,6 +48,8 @@ CString CServerFinderDlg::QueryInRun(const CString& address) {
 }
 
 void CServerFinderDlg::PollAddressList() {
+    // Nothing of an earlier check stays beside the run's status.
+    ClearResults();
     m_bCanceled = 0;
     CString foundText = kFoundPrefix;
     CString foundAddress;
@@ -137,12 +139,14 @@ void CServerFinderDlg::PollAddressList() {
     if (m_bCloseAfterRun) {
         // The window is closing: no outcome to tell.
     } else if (m_bCanceled == 1) {
+        m_statusBar.SetWindowText(kCanceledStatusText);
         MessageBox(kCanceledText, kCanceledCaption, MB_OK | MB_ICONINFORMATION);
     } else if (m_bStopPolling == 1) {
         echoFound();
         foundText += foundAddress;
         m_statusBar.SetWindowText(foundText);
     } else {
+        m_statusBar.SetWindowText(kNoServerCaption);
         MessageBox(kNoServerText, kNoServerCaption, MB_OK | MB_ICONEXCLAMATION);
     }
     ShowProgress(0);
@@ -158,6 +162,7 @@ void CServerFinderDlg::PollAddressList() {
 }
 
 void CServerFinderDlg::OnCancelPolling() {
+    m_bCheckCanceled = true; // a single check's wait ends too
     m_bCanceled = 1;
     m_bStopPolling = 1;
     m_nCurrentPass = m_nPassCount;

@@ -36,11 +36,25 @@ ListRead ReadBrowserRows(const std::string& path) {
     return read;
 }
 
+std::optional<int> ListedEntryOf(const std::vector<BrowserRow>& rows, const std::string& address) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t first = 0, last = address.size();
+    while (first < last && blank(address[first]))
+        ++first;
+    while (last > first && blank(address[last - 1]))
+        --last;
+    const std::string wanted = address.substr(first, last - first);
+    for (const BrowserRow& row : rows)
+        if (!row.lan && row.entry >= 0 && !wanted.empty() && row.address == wanted)
+            return row.entry;
+    return std::nullopt;
+}
+
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
                          int entry) {
     const ListEdit edit =
         AddListEntry(path, address, description, entry < 0 ? std::nullopt : std::optional<int>(entry));
-    return {edit.done, edit.done ? DoneText(edit) : edit.reason};
+    return {edit.done, edit.done ? DoneText(edit) : edit.reason, edit.refused};
 }
 
 ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntry>& entries) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/BrowserRow.h"
+#include "serverlist/AddressFileWriter.h"
 
 // The file the browser reads and edits: the first of the window's places that opens, else (to
 // create one) the first place.
@@ -22,8 +23,11 @@ ListRead ReadBrowserRows(const std::string& path);
 
 struct ListEditResult {
     bool ok = false;
-    std::string message; // what was done, or one line naming what is wrong
+    std::string message;                 // what was done, or one line naming what is wrong
+    EditField refused = EditField::None; // an add refused for its address or its description
 };
+// The first list entry (not a LAN row) whose address is address, its blanks aside.
+std::optional<int> ListedEntryOf(const std::vector<BrowserRow>& rows, const std::string& address);
 // entry: -1 takes the lowest free one.
 ListEditResult AddServer(const std::string& path, const std::string& address, const std::string& description,
                          int entry = -1);

@@ -1,6 +1,7 @@
 #include "browser/BrowserFit.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 // The start that puts length units inside [low, high], as far as they fit: low when they do not.
@@ -8,15 +9,30 @@ int Clamp(int start, int length, int low, int high) {
     return std::max(low, std::min(start, high - length));
 }
 
-int WidthAt(const ColumnWant& c, int common) {
+// A column's width with the text columns at textCommon and the short ones at shortCommon.
+int WidthAt(const ColumnWant& c, int textCommon, int shortCommon) {
+    const int common = c.shortWords ? shortCommon : textCommon;
     return c.fixed ? c.wanted : std::max(c.floor, std::min(c.wanted, common));
 }
 
-int SumAt(const std::vector<ColumnWant>& columns, int common) {
+int SumAt(const std::vector<ColumnWant>& columns, int textCommon, int shortCommon) {
     int sum = 0;
     for (const ColumnWant& c : columns)
-        sum += WidthAt(c, common);
+        sum += WidthAt(c, textCommon, shortCommon);
     return sum;
+}
+
+// The largest common width up to widest whose sum fits room; 0 when none does.
+int LargestFitting(int widest, int room, const std::function<int(int)>& sumAt) {
+    int low = 0, high = widest;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (sumAt(mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
 }
 } // namespace
 
@@ -54,17 +70,14 @@ std::vector<int> FitColumnWidths(const std::vector<ColumnWant>& columns, int roo
     int widest = 0;
     for (const ColumnWant& c : columns)
         widest = std::max(widest, c.wanted);
-    // The largest common width that fits; the floors alone may not, and then they are what is given.
-    int low = 0, high = widest;
-    while (low < high) {
-        const int mid = low + (high - low + 1) / 2;
-        if (SumAt(columns, mid) <= room)
-            low = mid;
-        else
-            high = mid - 1;
-    }
+    // The text columns give way first; the floors alone may not fit, and then they are what is given.
+    int shortCommon = widest;
+    const int textCommon =
+        LargestFitting(widest, room, [&](int common) { return SumAt(columns, common, shortCommon); });
+    if (SumAt(columns, textCommon, shortCommon) > room)
+        shortCommon = LargestFitting(widest, room, [&](int common) { return SumAt(columns, 0, common); });
     std::vector<int> widths;
     for (const ColumnWant& c : columns)
-        widths.push_back(WidthAt(c, low));
+        widths.push_back(WidthAt(c, textCommon, shortCommon));
     return widths;
 }

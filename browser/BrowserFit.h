@@ -19,11 +19,14 @@ ScreenBox PlaceBrowser(const ScreenBox& available, const std::optional<ScreenBox
                        int wantedHeight, int minimumWidth);
 
 // The widths the columns take: each its wanted width (its contents, already capped), and where their
-// sum exceeds room, the widest cut down to a common width until they fit, none below its floor.
-// A fixed column (set by the user) keeps its wanted width.
+// sum exceeds room, the widest text columns cut down to a common width until they fit, none below
+// its floor. Short columns (numbers and short words) keep their wanted width; only once every text
+// column is at its floor are they cut the same way. A fixed column (set by the user) keeps its
+// wanted width.
 struct ColumnWant {
     int wanted = 0;
     int floor = 0;
     bool fixed = false;
+    bool shortWords = false;
 };
 std::vector<int> FitColumnWidths(const std::vector<ColumnWant>& columns, int room);

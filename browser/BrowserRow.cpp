@@ -21,6 +21,20 @@ const std::array<const char*, kBrowserColumnCount>& BrowserHeaders() {
     return headers;
 }
 
+bool HoldsShortWords(BrowserColumn column) {
+    switch (column) {
+    case BrowserColumn::Entry:
+    case BrowserColumn::Status:
+    case BrowserColumn::Players:
+    case BrowserColumn::TimeLeft:
+    case BrowserColumn::QueryMs:
+    case BrowserColumn::PingMs:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const char* StatusWord(RowStatus status) {
     switch (status) {
     case RowStatus::NotQueried:

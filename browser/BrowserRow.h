@@ -24,6 +24,9 @@ inline constexpr int kBrowserColumnCount = 12;
 
 // The header texts, in column order.
 const std::array<const char*, kBrowserColumnCount>& BrowserHeaders();
+// Columns of numbers and short words (Entry, Status, PLAYERS, TIME_LEFT, Query ms, Ping ms): they
+// take their contents' width, and the text columns share the rest.
+bool HoldsShortWords(BrowserColumn column);
 
 // NotQueried: no refresh has reached the row yet. Querying: a refresh is waiting for its answer.
 enum class RowStatus { NotQueried, Querying, Up, Silent, Refused, Unreachable, BadAddress, Error };

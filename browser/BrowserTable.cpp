@@ -68,7 +68,7 @@ size_t BrowserTable::ListedCount() const {
     return m_rows.size() - LanRows().size();
 }
 
-std::vector<Endpoint> BrowserTable::BeginRefresh() {
+std::vector<Endpoint> BrowserTable::BeginRefresh(const std::function<bool(const BrowserRow&)>& include) {
     m_before = m_rows;
     m_targetRows.clear();
     std::vector<Endpoint> targets;
@@ -82,6 +82,8 @@ std::vector<Endpoint> BrowserTable::BeginRefresh() {
                 row.error = "the entry gives no address to query";
             continue;
         }
+        if (include && !include(row))
+            continue;
         row.status = RowStatus::Querying;
         m_targetRows.push_back(i);
         targets.push_back(row.endpoint);

@@ -32,10 +32,10 @@ public:
     const std::vector<BrowserRow>& Rows() const { return m_rows; }
     size_t Size() const { return m_rows.size(); }
 
-    // Marks every list row with an address as being queried and gives the endpoints to send to, one
-    // per such row; TargetRow(i) tells which row target i is. Rows without an address become
-    // bad-address at once.
-    std::vector<Endpoint> BeginRefresh();
+    // Marks every list row with an address as being queried (only those include accepts, when it is
+    // given; the others keep what they show) and gives the endpoints to send to, one per such row;
+    // TargetRow(i) tells which row target i is. Rows without an address become bad-address at once.
+    std::vector<Endpoint> BeginRefresh(const std::function<bool(const BrowserRow&)>& include = {});
     size_t TargetRow(size_t target) const { return m_targetRows.at(target); }
     // Puts one answer into its row; returns that row's index, or -1 for an answer of no target.
     int Apply(const SweepResult& result);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "browser/LanRows.h"
 #include "browser/ServerUpAlert.h"
@@ -44,10 +45,17 @@ void ServerBrowser::Changed() {
 }
 
 bool ServerBrowser::Reload() {
+    // An edit during a refresh must not send the rows that answered back to "...".
     const bool wasRefreshing = m_table.Refreshing();
+    std::set<std::pair<int, std::string>> pending;
+    for (const BrowserRow& row : m_table.Rows())
+        if (row.status == RowStatus::Querying)
+            pending.insert({row.entry, row.address});
     const bool read = ReadRows();
     if (read && wasRefreshing)
-        StartPass();
+        StartPass([&pending](const BrowserRow& row) {
+            return row.status == RowStatus::NotQueried || pending.count({row.entry, row.address}) > 0;
+        });
     return read;
 }
 
@@ -124,10 +132,10 @@ void ServerBrowser::Refresh() {
     StartPass();
 }
 
-void ServerBrowser::StartPass() {
+void ServerBrowser::StartPass(const std::function<bool(const BrowserRow&)>& include) {
     EndRefresh();
     m_strNote.clear();
-    std::vector<Endpoint> targets = m_table.BeginRefresh();
+    std::vector<Endpoint> targets = m_table.BeginRefresh(include);
     if (m_pListener)
         m_pListener->AllRowsChanged();
     if (!targets.empty())

@@ -36,7 +36,8 @@ public:
     const std::string& AddressFile() const { return m_strFile; }
 
     // Reads the rows from the address file again, keeping the last results of rows whose entry
-    // and address stay; false (and the reason on the status line) when the file cannot be read.
+    // and address stay; a refresh under way goes on for the rows it has not answered yet. False
+    // (and the reason on the status line) when the file cannot be read.
     bool Reload();
     // Reads the rows again when the file changed on disk since they were read (a look at its
     // stamp, cheap enough for a timer); true when it did.
@@ -79,7 +80,7 @@ public:
 private:
     bool ReadRows();
     void ShowRows(std::vector<BrowserRow> rows);
-    void StartPass();
+    void StartPass(const std::function<bool(const BrowserRow&)>& include = {});
     void EndRefresh();
     void TakeLanFinds();
     void AfterEdit(const ListEditResult& result, bool refresh);

@@ -5,6 +5,7 @@
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
+#include "serverlist/ListServers.h"
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -38,7 +39,7 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
     CString trimmed = e.addressWindow;
     trimmed.Trim();
     if (address.empty())
-        note("selecting it gives no address: its description holds no \"=\"");
+        note(EntryAddressProblem(e.entry)); // the window refuses the entry with the same words
     else if (address != trimmed.str())
         note("selecting it gives " + Quoted(address));
     else if (const ws::u_long a = ws::inet_addr(address.c_str()); a == ws::INADDR_NONE || a == ws::INADDR_ANY)

@@ -6,9 +6,10 @@
 namespace {
 constexpr int kKeyTail = 13; // the characters between a key and its address window
 
-AddressFileEdit Refuse(std::string error) {
+AddressFileEdit Refuse(std::string error, EditField field = EditField::None) {
     AddressFileEdit edit;
     edit.error = std::move(error);
+    edit.refused = field;
     return edit;
 }
 
@@ -170,7 +171,7 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
     const AddressTextExplanation before = ExplainAddressText(text, bytes);
 
     if (std::string error = CheckAddressText(address); !error.empty())
-        return Refuse(error);
+        return Refuse(error, EditField::Address);
     if (entry < 0) {
         entry = LowestFreeEntry(before);
         if (entry < 0)
@@ -182,18 +183,25 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
                       std::to_string(LineOfPosition(bytes, e.keyPosition)));
     }
     if (std::string error = CheckDescriptionText(description, entry); !error.empty())
-        return Refuse(error);
+        return Refuse(error, EditField::Description);
     const bool longLayout = before.indexPosition >= 0;
-    if (!longLayout && (address + description).find("index") != std::string::npos)
-        return Refuse("the text \"index\" would switch every entry of the file to the long layout");
+    const auto holder = [&](const std::function<bool(const std::string&)>& holds) {
+        return holds(address) ? EditField::Address : EditField::Description;
+    };
+    const auto holdsIndex = [](const std::string& t) { return t.find("index") != std::string::npos; };
+    if (!longLayout && holdsIndex(address + description))
+        return Refuse("the text \"index\" would switch every entry of the file to the long layout",
+                      holder(holdsIndex));
     if (HoldsKeyText(address + " " + description))
-        return Refuse("the text \"entry\" followed by a digit would be taken for a key");
+        return Refuse("the text \"entry\" followed by a digit would be taken for a key",
+                      holder([](const std::string& t) { return HoldsKeyText(t); }));
 
     const auto [at, lead] = InsertionPoint(bytes, text.GetLength(), before, entry);
     const std::string line = EntryLine(entry, address, description, longLayout, LineBreakOf(bytes));
     if (at + lead.size() + line.size() > static_cast<size_t>(kAddressFileLimit))
         return Refuse("the entry's line would end past the first " + std::to_string(kAddressFileLimit) +
-                      " bytes, where the window stops reading");
+                          " bytes, where the window stops reading",
+                      EditField::Description);
 
     AddressFileEdit edit;
     edit.bytes = bytes.substr(0, at) + lead + line + bytes.substr(at);

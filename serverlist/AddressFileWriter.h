@@ -10,12 +10,16 @@
 // The header a new file starts with.
 inline constexpr const char* kNewAddressFileHeader = "; KRL Pitlark server list";
 
+// The input an edit was refused for, so that a dialog can put the focus there.
+enum class EditField { None, Address, Description };
+
 struct AddressFileEdit {
     bool ok = false;
     std::string bytes; // the whole new file
     int entry = -1;    // the entry added or removed
     int line = 0;      // its line, 1-based, in the new file (add) or the old one (remove)
     std::string error; // one line naming what is wrong, when not ok
+    EditField refused = EditField::None;
 };
 
 // The line of entry n: the key, 13 characters, the address in its 17-character window, the gap of

@@ -8,8 +8,9 @@
 #include "serverlist/AddressFileWriter.h"
 
 namespace {
-ListEdit Refused(ListEdit edit, std::string reason) {
+ListEdit Refused(ListEdit edit, std::string reason, EditField field = EditField::None) {
     edit.reason = std::move(reason);
+    edit.refused = field;
     return edit;
 }
 
@@ -27,7 +28,7 @@ ListEdit Apply(ListEdit edit, const BytesEdit& change) {
         edit.entry = done.entry;
     edit.line = done.line;
     if (!done.ok)
-        return Refused(edit, done.error);
+        return Refused(edit, done.error, done.refused);
     edit.done = true;
     return edit;
 }
@@ -73,9 +74,10 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     edit.entry = entry.value_or(-1);
     std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
-        return Refused(edit, "the description " + error);
+        return Refused(edit, "the description " + error, EditField::Description);
     if (WindowCannotQuery(address))
-        return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query");
+        return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query",
+                       EditField::Address);
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
         std::string fitted = description;
@@ -91,7 +93,7 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
         const AddressFileEdit trial = change(std::string(), false);
         if (!trial.ok)
-            return Refused(edit, trial.error);
+            return Refused(edit, trial.error, trial.refused);
         if (!MakeFolders(folder, error))
             return Refused(edit, error);
     }

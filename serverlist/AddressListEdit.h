@@ -5,16 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "serverlist/AddressFileWriter.h"
+
 struct ListEdit {
     enum class Kind { Add, Remove };
     Kind kind = Kind::Add;
     bool done = false;
-    int entry = -1;                // the entry added or removed
-    int line = 0;                  // its line, 1-based: in the new file (add) or the old one (remove)
-    std::string path;              // the file edited
-    bool created = false;          // add: the file, and the folders it needed, are new
-    std::string reason;            // when not done: one line naming what is wrong, inputs escaped
-    bool changedSinceRead = false; // a remove refused because the entry no longer holds what was seen
+    int entry = -1;                      // the entry added or removed
+    int line = 0;                        // its line, 1-based: in the new file (add) or the old one (remove)
+    std::string path;                    // the file edited
+    bool created = false;                // add: the file, and the folders it needed, are new
+    std::string reason;                  // when not done: one line naming what is wrong, inputs escaped
+    bool changedSinceRead = false;       // a remove refused because the entry no longer holds what was seen
+    EditField refused = EditField::None; // an add refused for its address or its description
 };
 
 // Each edit holds the folder's lock from its read to its rename, so that concurrent editors (other

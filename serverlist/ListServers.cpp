@@ -96,6 +96,18 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
     return true;
 }
 
+std::string EntryAddressProblem(const CString& entry) {
+    const std::string address = AddressFromEntry(entry).str();
+    if (address.empty())
+        return "the entry gives no address: its description holds no \"=\"";
+    AddressText parsed;
+    std::string reason;
+    if (!ParseServerAddress(address, parsed, reason))
+        return "the entry's address " + QuotedText(address) +
+               " is not an address the window can query: " + reason;
+    return {};
+}
+
 std::vector<Server> ServersFromFile(const std::string& bytes) {
     const AddressTextExplanation explained =
         ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())));
@@ -110,14 +122,11 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         // The window's own rule, so that the command queries what the window would.
         AddressText parsed;
         std::string reason;
-        if (s.address.empty()) {
+        if (std::string problem = EntryAddressProblem(e.entry); !problem.empty()) {
             s.usable = false;
-            s.badReason = "the entry gives no address: its description holds no \"=\"";
-        } else if (!ParseServerAddress(s.address, parsed, reason)) {
-            s.usable = false;
-            s.badReason = "the entry's address " + QuotedText(s.address) +
-                          " is not an address the window can query: " + reason;
-        } else if (parsed.kind == AddressText::Kind::HostName) {
+            s.badReason = std::move(problem);
+        } else if (ParseServerAddress(s.address, parsed, reason) &&
+                   parsed.kind == AddressText::Kind::HostName) {
             s.usable = false; // until ResolveListedNames looks it up
             s.badReason = "the entry's host name " + QuotedText(parsed.host) + " was not looked up";
             s.lookupName = parsed.host;

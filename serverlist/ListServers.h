@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CString.h"
 #include "protocol/Endpoint.h"
 
 struct Server {
@@ -33,6 +34,10 @@ bool NextInputLine(std::istream& in, std::string& line, std::string& error);
 bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in,
                           std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
                           std::string& error);
+
+// Why the address a listed entry gives (its text as the window lists it) is nothing the window can
+// query, in the list's words; empty when it is an address (a host name is looked up only when queried).
+std::string EntryAddressProblem(const CString& entry);
 
 // The entries the window lists from the file's bytes, in entry order, each address read by the
 // window's rule: a dotted address or a host name, each with an optional ":PORT". A host name is

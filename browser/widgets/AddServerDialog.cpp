@@ -7,7 +7,7 @@
 
 #include "platform/qt/QtText.h"
 
-bool AskServer(QWidget* parent, std::string& address, std::string& description) {
+bool AskServer(QWidget* parent, std::string& address, std::string& description, EditField focus) {
     QDialog dialog(parent);
     dialog.setWindowTitle("Add Server");
     auto* addressEdit = new QLineEdit(ToQString(address), &dialog);
@@ -22,6 +22,9 @@ bool AskServer(QWidget* parent, std::string& address, std::string& description) 
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QLineEdit* first = focus == EditField::Description ? descriptionEdit : addressEdit;
+    first->setFocus(Qt::OtherFocusReason);
+    first->selectAll();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     address = FromQString(addressEdit->text());

@@ -66,9 +66,15 @@ void BrowserWindowWidget::FitColumns() {
             continue;
         }
         const int title = header->sectionSizeHint(c);
+        const int floor = std::min(title, TitleWidth(*header, c));
+        if (HoldsShortWords(static_cast<BrowserColumn>(c))) {
+            // The title whole and the cells, without the room for a sort mark it may not show.
+            const int content = std::max(floor, m_pTable->ContentWidth(c));
+            columns.push_back({std::min(content, std::max(cap, title)), floor, false, true});
+            continue;
+        }
         const int content = std::max(title, m_pTable->ContentWidth(c));
-        columns.push_back(
-            {std::min(content, std::max(cap, title)), std::min(title, TitleWidth(*header, c)), false});
+        columns.push_back({std::min(content, std::max(cap, title)), floor, false, false});
     }
     const std::vector<int> widths = FitColumnWidths(columns, m_pTable->viewport()->width());
     m_bFitting = true;

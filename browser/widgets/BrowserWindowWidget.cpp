@@ -37,8 +37,12 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::
 
 BrowserWindowWidget::Asks DefaultAsks() {
     BrowserWindowWidget::Asks asks;
-    asks.server = [](QWidget* parent, std::string& address, std::string& description) {
-        return AskServer(parent, address, description);
+    asks.server = [](QWidget* parent, std::string& address, std::string& description, EditField focus) {
+        return AskServer(parent, address, description, focus);
+    };
+    asks.addAgain = [](QWidget* parent, const QString& question) {
+        return QMessageBox::question(parent, "Add Server", question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     asks.confirm = [](QWidget* parent, const QString& question) {
         return QMessageBox::question(parent, "Remove", question, QMessageBox::Yes | QMessageBox::No,
@@ -347,11 +351,18 @@ void BrowserWindowWidget::AddDialogValues(std::string& address, std::string& des
 void BrowserWindowWidget::AddServer() {
     std::string address, description;
     AddDialogValues(address, description);
-    while (m_browser.CommandsEnabled() && m_asks.server(this, address, description)) {
+    EditField refused = EditField::None;
+    while (m_browser.CommandsEnabled() && m_asks.server(this, address, description, refused)) {
+        if (const std::optional<int> entry = ListedEntryOf(m_browser.Table().Rows(), address);
+            entry && !m_asks.addAgain(this, QString("%1 is already entry %2. Add it again?")
+                                                .arg(ToQString(address).trimmed())
+                                                .arg(*entry)))
+            return;
         const ListEditResult result = m_browser.Add(address, description);
         if (result.ok)
             return;
         m_asks.error(this, ToQString(result.message)); // the values stay in the dialog to be put right
+        refused = result.refused;
     }
 }
 

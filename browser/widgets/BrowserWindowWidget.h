@@ -56,8 +56,11 @@ public:
 
     // The dialogs the edits open; tests put answers in their place.
     struct Asks {
-        std::function<bool(QWidget*, std::string& address, std::string& description)> server;
+        // focus: the field an earlier try was refused for
+        std::function<bool(QWidget*, std::string& address, std::string& description, EditField focus)> server;
         std::function<bool(QWidget*, const QString& question)> confirm;
+        // Adding an address the list holds already: true to add it again.
+        std::function<bool(QWidget*, const QString& question)> addAgain;
         std::function<void(QWidget*, const QString& message)> error;
     };
     Asks& Dialogs() { return m_asks; }

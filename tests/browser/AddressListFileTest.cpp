@@ -97,26 +97,47 @@ TEST_F(AddressListFileTest, AddCreatesAMissingFile) {
     EXPECT_EQ(AddressFromEntry(Listed()[0]), "127.0.0.2");
 }
 
+// Each refusal names what is wrong and which field it is about, so that the dialog reopens there.
 TEST_F(AddressListFileTest, RefusedAddsNameWhatIsWrongAndLeaveTheFileAsItWas) {
     Write(kTwoEntries);
     const std::string unchanged = "; " + path + " is unchanged";
-    const std::pair<std::pair<const char*, const char*>, std::string> cases[] = {
-        {{"127.000.000.000.01", "Long"},
-         "the address \"127.000.000.000.01\" is 18 characters long; the window holds 17"},
-        {{"host.example", "Name"}, "the address must start with a digit, or the window does not list it"},
-        {{"127.0.0.300", "Bad"}, "\"127.0.0.300\" is not an IPv4 address the window can query"},
-        {{"127.0.0.4", "two\nlines"}, "the description holds a line break"},
-        {{"127.0.0.4", "a description too long"},
-         "the description is 22 characters long; entry 1 has room for 18 "
-         "(the window holds 20 with \"1=\" in front)"},
-        {{"", "Empty"}, "the address is empty"},
+    struct Case {
+        const char* address;
+        const char* description;
+        std::string message;
+        EditField field;
     };
-    for (const auto& [input, message] : cases) {
-        const ListEditResult result = AddServer(path, input.first, input.second);
-        EXPECT_FALSE(result.ok) << input.first;
-        EXPECT_EQ(result.message, message.front() == '"' ? message : message + unchanged) << input.first;
+    const Case cases[] = {
+        {"127.000.000.000.01", "Long",
+         "the address \"127.000.000.000.01\" is 18 characters long; the window holds 17", EditField::Address},
+        {"host.example", "Name", "the address must start with a digit, or the window does not list it",
+         EditField::Address},
+        {"127.0.0.300", "Bad", "\"127.0.0.300\" is not an IPv4 address the window can query",
+         EditField::Address},
+        {"127.0.0.4", "two\nlines", "the description holds a line break", EditField::Description},
+        {"127.0.0.4", "a description too long",
+         "the description is 22 characters long; entry 1 has room for 18 "
+         "(the window holds 20 with \"1=\" in front)",
+         EditField::Description},
+        {"", "Empty", "the address is empty", EditField::Address},
+        {"127.0.0.4", "index", "the text \"index\" would switch every entry of the file to the long layout",
+         EditField::Description},
+        {"127.0.0.4", "entry7 up", "the text \"entry\" followed by a digit would be taken for a key",
+         EditField::Description},
+        {"127.0.0.4", "\xff", "the description is not UTF-8 text", EditField::Description},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const ListEditResult result = AddServer(path, c.address, c.description);
+        EXPECT_FALSE(result.ok);
+        if (c.message.rfind("the description is not", 0) == 0)
+            EXPECT_EQ(result.message.rfind("the description ", 0), 0u) << result.message;
+        else
+            EXPECT_EQ(result.message, c.message.front() == '"' ? c.message : c.message + unchanged);
+        EXPECT_EQ(result.refused, c.field);
         EXPECT_EQ(Bytes(), kTwoEntries);
     }
+    EXPECT_EQ(AddServer(path, "127.0.0.4", "Fine").refused, EditField::None);
 }
 
 TEST_F(AddressListFileTest, RemoveTakesOutTheEntriesAndRenumbersNothing) {

@@ -109,3 +109,31 @@ TEST(FitColumnWidthsTest, ContentsWhenTheyFitElseTheWidestCutDownToACommonWidth)
     EXPECT_EQ(kept, (std::vector<int>{40, 60, 60, 500, 50}));
     EXPECT_EQ(FitColumnWidths({}, 100), std::vector<int>{});
 }
+
+// Short columns (numbers, short words) keep their contents' width while the text columns share the
+// rest; they give way only once every text column is at its floor.
+TEST(FitColumnWidthsTest, ShortColumnsKeepTheirWidthUntilTheTextColumnsAreAtTheirFloors) {
+    // Entry, Description, Status, HOST, Ping ms
+    const std::vector<ColumnWant> columns = {
+        {30, 30, false, true}, {300, 60}, {90, 50, false, true}, {400, 40}, {70, 60, false, true}};
+    struct Case {
+        int room;
+        std::vector<int> widths;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{890, {30, 300, 90, 400, 70}, "everything fits"},
+          Case{490, {30, 150, 90, 150, 70}, "the text columns share what the short ones leave"},
+          Case{290, {30, 60, 90, 40, 70}, "the text columns at their floors, the short ones whole"},
+          Case{250, {30, 60, 60, 40, 60}, "then the short ones are cut, never below their floors"},
+          Case{100, {30, 60, 50, 40, 60}, "the floors alone"}}) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FitColumnWidths(columns, c.room), c.widths);
+    }
+    std::vector<ColumnWant> userSized = columns;
+    userSized[1].fixed = true;
+    EXPECT_EQ(FitColumnWidths(userSized, 570), (std::vector<int>{30, 300, 90, 80, 70}))
+        << "a width the user set stays, and the other text column gives way first";
+    EXPECT_EQ(FitColumnWidths(userSized, 490), (std::vector<int>{30, 300, 60, 40, 60}))
+        << "then the short ones";
+}

@@ -212,6 +212,30 @@ TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     EXPECT_EQ(browser->Table().Rows()[1].status, RowStatus::Refused);
 }
 
+// Removing an entry while a refresh still waits for a silent server: the rows that answered keep
+// their answers, the silent one is still asked, and the removed one is gone.
+TEST_F(ServerBrowserTest, RemoveDuringARefreshLeavesTheOtherRowsResults) {
+    host.timeout = 1000ms;
+    browser->Refresh();
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
+    const BrowserRow upBefore = browser->Table().Rows()[0];
+    const size_t upQueries = up->Queries().size();
+
+    ASSERT_TRUE(browser->Remove({2}).ok);
+    ASSERT_EQ(browser->Table().Size(), 2u);
+    EXPECT_EQ(StatusOf(0), RowStatus::Up) << "an answered row does not go back to \"...\"";
+    EXPECT_EQ(browser->Table().Rows()[0].replyTexts, upBefore.replyTexts);
+    EXPECT_EQ(browser->Table().Rows()[0].queryMs, upBefore.queryMs);
+    EXPECT_EQ(StatusOf(1), RowStatus::Querying) << "the silent row is still being asked";
+
+    ASSERT_TRUE(wake.PumpUntil(
+        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+    EXPECT_EQ(StatusOf(0), RowStatus::Up);
+    EXPECT_EQ(StatusOf(1), RowStatus::Silent);
+    EXPECT_EQ(up->Queries().size(), upQueries) << "the answered server is not asked again";
+}
+
 TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
     fs::remove(path);
     fs::create_directories(path);

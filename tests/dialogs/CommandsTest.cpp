@@ -86,9 +86,9 @@ TEST_F(CommandsTest, HelpWithoutAnOpenerShowsThePageInTheProgramsOwnWindow) {
     EXPECT_EQ(m_toolkit.Documents()[0].second, "KRL Pitlark help");
 }
 
-// Help returns at once while the opener runs; the box naming the page and the opener's status
-// comes at the window's first tick after the opener failed.
-TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndTellsWhenItFails) {
+// Help returns at once while the opener runs; at the window's first tick after the opener failed
+// the page shows in the program's own window, without a box.
+TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndShowsThePageWhenItFails) {
     OpenerOnPath path(m_dir.Path(), "sleep 0.4; exit 4");
     using Clock = std::chrono::steady_clock;
     Clock::time_point pressed;
@@ -105,14 +105,29 @@ TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndTellsWhenItFails) {
         m_toolkit.PressEscape();
     });
     RunMain();
-    ASSERT_EQ(m_toolkit.Boxes().size(), 1u);
-    const ScriptedBox& box = m_toolkit.Boxes()[0];
-    EXPECT_EQ(box.caption, "Help");
-    EXPECT_EQ(box.ownerTemplate, IDD_SERVERFINDER_DIALOG);
-    EXPECT_EQ(box.text.rfind("The help page could not be opened: /", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find("pitlark-help.html\n"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find("(xdg-open) ended with status 4."), std::string::npos) << box.text;
-    EXPECT_TRUE(m_toolkit.Documents().empty());
+    EXPECT_TRUE(m_toolkit.Boxes().empty());
+    ASSERT_EQ(m_toolkit.Documents().size(), 1u);
+    EXPECT_NE(m_toolkit.Documents()[0].first.find("pitlark-help.html"), std::string::npos);
+}
+
+// An opener that ends with a failure status (3: the desktop has no program for the page) leaves
+// the page to the program's own window; one that succeeds does not.
+TEST_F(CommandsTest, HelpWhoseOpenerFailsShowsThePageInTheProgramsOwnWindow) {
+    for (const int status : {0, 1, 3, 4}) {
+        SCOPED_TRACE(status);
+        ScriptedToolkit toolkit;
+        SetViewerHook([status](const std::string&) { return status; });
+        toolkit.Menu(ID_HELP_COMMAND);
+        toolkit.PressEscape();
+        RunMain();
+        SetViewerHook({});
+        EXPECT_TRUE(toolkit.Boxes().empty());
+        ASSERT_EQ(toolkit.Documents().size(), status == 0 ? 0u : 1u);
+        if (status != 0) {
+            EXPECT_TRUE(std::filesystem::exists(toolkit.Documents()[0].first));
+            EXPECT_EQ(toolkit.Documents()[0].second, "KRL Pitlark help");
+        }
+    }
 }
 
 TEST_F(CommandsTest, ServerFoundNoticeClosesWithItsButtonEnterAndEscape) {

@@ -144,7 +144,9 @@ TEST_P(PollingTest, RunsAsTheTableSays) {
 }
 
 const std::vector<int> k3 = {0, 1, 2};
-const std::string kLooking = "Looking for KRL Server at: ";
+// A run that ends without a find says how in the status line too, not what it did last.
+const std::string kNoServerStatus = "No Server Found";
+const std::string kCanceledStatus = "CANCELED!";
 const std::string kFound = "KRL server found at: ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Repeat(k3, 10),
                 Steps(3, 30),
                 {kNoServer},
-                kLooking + Address(2),
+                kNoServerStatus,
                 0,
                 Address(2),
                 false},
@@ -172,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                 Repeat({0, 1}, 60),
                 std::vector<int>(121, 0),
                 {kNoServer},
-                kLooking + Address(1),
+                kNoServerStatus,
                 0,
                 Address(1),
                 false},
-        PollRun{"EmptyList", 5, {}, {}, {}, -1, {}, {0}, {kNoServer}, "KRL Pitlark", 0, "", false},
+        PollRun{"EmptyList", 5, {}, {}, {}, -1, {}, {0}, {kNoServer}, kNoServerStatus, 0, "", false},
         PollRun{"FindAtZeroYesPollsTheRestOfThePass",
                 5,
                 k3,
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Repeat({0}, 5),
                 Steps(20, 5),
                 {kContinue, kNoServer},
-                kLooking + Address(0),
+                kNoServerStatus,
                 1,
                 Address(0),
                 false},
@@ -265,13 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                 Repeat({0, 1, 3}, 5),
                 Steps(6, 15, 0),
                 {kNoServer},
-                kLooking + Address(3),
+                kNoServerStatus,
                 0,
                 Address(3),
                 false},
         // Cancel at each of the three dispatch points: nothing is queried, noticed or asked after it.
-        PollRun{"CancelAtStartOfPass", 5, k3, {1}, {}, 0, {}, {0}, {kCanceled}, "KRL Pitlark", 0, "", false},
-        PollRun{"CancelAtEntryStep", 5, k3, {1}, {}, 1, {}, {0}, {kCanceled}, "KRL Pitlark", 0, "", false},
+        PollRun{
+            "CancelAtStartOfPass", 5, k3, {1}, {}, 0, {}, {0}, {kCanceled}, kCanceledStatus, 0, "", false},
+        PollRun{"CancelAtEntryStep", 5, k3, {1}, {}, 1, {}, {0}, {kCanceled}, kCanceledStatus, 0, "", false},
         PollRun{"CancelAfterAnAnsweredQuery",
                 5,
                 k3,
@@ -281,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {0},
                 {6, 0},
                 {kCanceled},
-                kLooking + Address(0),
+                kCanceledStatus,
                 0,
                 Address(0),
                 false},
@@ -294,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {0},
                 {6, 0},
                 {kCanceled},
-                kLooking + Address(0),
+                kCanceledStatus,
                 0,
                 Address(0),
                 false},
@@ -307,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {0},
                 {6, 0},
                 {kContinue, kCanceled},
-                kLooking + Address(0),
+                kCanceledStatus,
                 1,
                 Address(0),
                 false}),

@@ -212,7 +212,7 @@ TEST_F(RunWindowTest, CancelDuringAWaitEndsItAtOnce) {
     EXPECT_EQ(m_net.queried, std::vector<std::string>{Address(0)});
     ASSERT_EQ(Captions(), std::vector<std::string>{"CANCELED!"});
     EXPECT_LE(m_toolkit.Boxes()[0].atMs, 2300u + 500u);
-    EXPECT_EQ(w->StatusText(), "Looking for KRL Server at: " + Address(0));
+    EXPECT_EQ(w->StatusText(), "CANCELED!") << "the status says what happened, not what was last done";
 }
 
 // A silent server keeps the query in its receive wait for the whole timeout: that wait dispatches
@@ -275,6 +275,25 @@ TEST_F(RunWindowTest, CancelAndClosingInASilentServersReceiveWaitActWithinItsNex
             EXPECT_LE(toolkit.Boxes()[0].atMs, kSlotMs + 2300 + 100);
         }
     }
+}
+
+// A run empties what an earlier check showed before its first query, so that no HOST of another
+// server stands beside "Looking for".
+TEST_F(RunWindowTest, ARunStartsWithEmptyResultFields) {
+    std::vector<std::string> hostAtQuery;
+    m_net.reply = [&](const CString&, int) {
+        hostAtQuery.push_back(m_toolkit.Window(IDD_SERVERFINDER_DIALOG)->GetItemText(IDC_HOST));
+        return CString("NULL");
+    };
+    m_toolkit.Do([](ScriptedWindow* w) {
+        w->SetItemText(IDC_HOST, "Earlier Host");
+        w->SetItemText(IDC_PING_TIME, "9");
+    });
+    StartRun(1, 1);
+    ScriptedWindow* w = Run();
+    EXPECT_EQ(hostAtQuery, std::vector<std::string>{""});
+    EXPECT_EQ(w->GetItemText(IDC_PING_TIME), "");
+    EXPECT_EQ(w->StatusText(), "No Server Found");
 }
 
 TEST_F(RunWindowTest, TheSingleCheckStillAnswersARefusedPortAtOnce) {

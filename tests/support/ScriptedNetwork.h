@@ -29,6 +29,8 @@ public:
     // clock moving on as a silent server makes it; waitedMs has each such wait's length.
     ScriptedToolkit* clock = nullptr;
     std::vector<std::uint64_t> waitedMs;
+    // With clock set, an answer comes this long into the wait (a slow server); 0: at once.
+    std::uint64_t answerAfterMs = 0;
 
     CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine,
                         const ReplyWait& wait) override {
@@ -43,6 +45,15 @@ public:
                 waitedMs.back() += ms;
                 return false;
             });
+        } else if (clock && wait && answerAfterMs > 0) {
+            waitedMs.push_back(0);
+            const bool came = wait(timeoutSeconds, [this](UINT ms) {
+                clock->AdvanceClock(ms);
+                waitedMs.back() += ms;
+                return waitedMs.back() >= answerAfterMs;
+            });
+            if (!came)
+                return CString("NULL");
         }
         return answer;
     }

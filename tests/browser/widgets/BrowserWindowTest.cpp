@@ -2,7 +2,11 @@
 // updates, sorting by header clicks, the filter, the keys, the edits and a window that never blocks.
 #include "tests/browser/widgets/BrowserWindowFixture.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include "browser/LanRows.h"
+#include "browser/widgets/AddServerDialog.h"
 #include "serverlist/AddressListEdit.h"
 
 TEST_F(BrowserWindowTest, OpensWithEveryEntryFocusInTheTableAndARefreshUnderWay) {
@@ -113,7 +117,7 @@ TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
                                                                 {Address(5), "New one"}};
     std::vector<QString> errors;
     size_t asked = 0;
-    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description, EditField) {
         if (asked > 0) {
             EXPECT_EQ(address, answers[asked - 1].first) << "a refused entry stays in the dialog";
         }
@@ -133,6 +137,70 @@ TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
     ASSERT_EQ(window->Proxy().rowCount(), 5);
     EXPECT_EQ(Cell(4, BrowserColumn::Address).toStdString(), Address(5));
     EXPECT_EQ(Child<QLabel>("status")->text().toStdString(), "added entry 4 at line 6 of " + path);
+}
+
+// An address the list holds already is added again only when the user says so; a refused try
+// reopens the dialog with its values and the focus in the field it was refused for.
+TEST_F(BrowserWindowTest, AddAsksBeforeAddingAnAddressTheListHoldsAndReopensAtTheRefusedField) {
+    PresentAndWait();
+    struct Try {
+        std::string address, description;
+        EditField focusGiven; // what the dialog is told when it opens for this try
+    };
+    const std::vector<Try> tries = {{Address(6), "two\nlines", EditField::None},
+                                    {"127.0.0.99999", "Fine", EditField::Description},
+                                    {" " + Address(1), "Twice", EditField::Address},
+                                    {Address(1), "Twice", EditField::None}};
+    size_t asked = 0;
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description,
+                                   EditField focus) {
+        if (asked == tries.size())
+            return false;
+        EXPECT_EQ(focus, tries[asked].focusGiven) << "try " << asked;
+        address = tries[asked].address;
+        description = tries[asked].description;
+        ++asked;
+        return true;
+    };
+    QStringList errors, questions;
+    window->Dialogs().error = [&](QWidget*, const QString& message) { errors << message; };
+    window->Dialogs().addAgain = [&](QWidget*, const QString& question) {
+        questions << question;
+        return questions.size() == 2; // No the first time (the dialog ends), Yes the second
+    };
+
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    EXPECT_EQ(asked, 3u) << "No to the question ends the Add";
+    EXPECT_EQ(errors.size(), 2);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].toStdString(), Address(1) + " is already entry 0. Add it again?");
+    EXPECT_EQ(host.listChanged, 0);
+
+    QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(host.listChanged, 1) << "Yes adds it again";
+    ASSERT_EQ(window->Proxy().rowCount(), 5);
+    EXPECT_EQ(Cell(4, BrowserColumn::Address).toStdString(), Address(1));
+}
+
+// The real dialog opens with the focus in the field it is told.
+TEST(AddServerDialogTest, TheFocusStartsInTheFieldItIsTold) {
+    for (const auto& [focus, name] :
+         {std::pair{EditField::None, "address"}, std::pair{EditField::Address, "address"},
+          std::pair{EditField::Description, "description"}}) {
+        SCOPED_TRACE(name);
+        QString focused;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        std::string address = "127.0.0.9", description = "Kept";
+        EXPECT_FALSE(AskServer(nullptr, address, description, focus));
+        EXPECT_EQ(focused.toStdString(), name);
+        EXPECT_EQ(address, "127.0.0.9");
+    }
 }
 
 TEST_F(BrowserWindowTest, RemoveTakesTheSelectedEntriesOutAfterTheConfirmation) {
@@ -259,7 +327,7 @@ TEST_F(BrowserWindowTest, AddOnALanRowFillsTheDialogWithItsAddressAndHost) {
     EXPECT_EQ(Cell(4, BrowserColumn::Entry).toStdString(), "LAN");
 
     std::vector<std::pair<std::string, std::string>> offered;
-    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description, EditField) {
         offered.emplace_back(address, description);
         return false;
     };

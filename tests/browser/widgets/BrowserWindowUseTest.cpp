@@ -176,7 +176,7 @@ TEST_F(BrowserWindowTest, AfterTheRefreshThatFollowsAnEditTheStatusLineCountsAnd
     auto* bar = Child<QProgressBar>("progress");
     EXPECT_EQ(bar->value(), bar->minimum()) << "no refresh runs: the bar is empty";
     EXPECT_GT(bar->maximum(), bar->minimum());
-    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description) {
+    window->Dialogs().server = [&](QWidget*, std::string& address, std::string& description, EditField) {
         address = Address(5);
         description = "New";
         return true;
@@ -219,6 +219,37 @@ TEST_F(BrowserWindowTest, CutCellsEndInThreeDotsAndShowWholeInTheirToolTip) {
     EXPECT_EQ(tipAt(RowOfEntry(*window, 0), static_cast<int>(BrowserColumn::Entry)), "")
         << "a whole cell has none";
     QToolTip::hideText();
+}
+
+// In a window too narrow for every cell, the columns of numbers and short words stay whole and
+// the text columns give way.
+TEST_F(BrowserWindowTest, ShortColumnsStayWholeWhereTheTextColumnsAreCut) {
+    PresentAndWait();
+    QHeaderView* header = window->Table().horizontalHeader();
+    const auto cut = [&](int c) { return header->sectionSize(c) < window->Table().ContentWidth(c); };
+    std::vector<BrowserRow> rows = window->Browser().Table().Rows();
+    const std::string longText(120, 'w');
+    rows[0].description = "0=" + longText;
+    for (const size_t text : {0, 1, 3, 4}) // HOST, TRACK, RACE_TYPE, SESSION
+        rows[0].replyTexts[text] = longText;
+    window->Browser().SetRows(rows);
+    // Room for every short column and the text columns' floors, not for the long texts.
+    window->resize(1100, window->height());
+    ASSERT_TRUE(WaitUntil([&] { return window->Table().viewport()->width() >= 1000; }));
+    ASSERT_TRUE(WaitUntil([&] { return cut(static_cast<int>(BrowserColumn::Description)); }))
+        << "the room is too small for the texts";
+    int sum = 0;
+    for (int c = 0; c < kBrowserColumnCount; ++c) {
+        sum += header->sectionSize(c);
+        if (HoldsShortWords(static_cast<BrowserColumn>(c))) {
+            EXPECT_FALSE(cut(c)) << BrowserHeaders()[static_cast<size_t>(c)];
+        }
+    }
+    EXPECT_LE(sum, window->Table().viewport()->width());
+    // A number column takes its cells' width, not the room the header keeps for a sort mark.
+    const int entry = static_cast<int>(BrowserColumn::Entry);
+    EXPECT_LT(header->sectionSize(entry), header->sectionSizeHint(entry));
+    EXPECT_GE(header->sectionSize(entry), window->Table().ContentWidth(entry));
 }
 
 TEST_F(BrowserWindowTest, TheWindowKeepsItsSizeColumnWidthsAndSortForTheNextRun) {
