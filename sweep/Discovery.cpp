@@ -132,9 +132,7 @@ struct CDiscovery::Loop {
         nextSend = now + options.sweep.timeout / (options.sweep.retries + 1);
         bool anySent = false;
         std::string refusal;
-        QueuedError ignored; // an ICMP error read now is not given back by a send
-        while (socket.NextError(ignored)) {
-        }
+        socket.TakeErrors([](const QueuedError&) {}); // so that no send gives one back
         std::vector<std::int64_t> sentNs(targets.size(), 0);
         const std::string_view query(kStatusQueryText, kStatusQueryLength);
         for (size_t t = 0; t < targets.size();) {
@@ -202,9 +200,8 @@ struct CDiscovery::Loop {
     }
 
     void OnQuerySocket() {
-        QueuedError ignored;
-        while (socket.IsOpen() && socket.NextError(ignored)) {
-        }
+        if (socket.IsOpen())
+            socket.TakeErrors([](const QueuedError&) {});
         const Clock::time_point now = clock->Now();
         for (int batch = 0; batch < kBatchesPerTurn && socket.IsOpen(); ++batch) {
             int error = 0;

@@ -114,6 +114,7 @@ struct CSweep::Loop {
     CEchoTracker::OnDone echoDone;
     const std::function<void(const SweepResult&)>* onResult = nullptr;
     size_t busy = 0;
+    int expected = 1; // servers of the pass awaiting a reply at once, at most
 
     explicit Loop(SweepOptions o) : options(std::move(o)) {
         clock = options.clock ? options.clock : &steady;
@@ -143,7 +144,7 @@ struct CSweep::Loop {
     bool Open(Family& f, bool ipv6) {
         if (!f.tried) {
             f.tried = true;
-            f.openError = f.socket.Open(ipv6, options.concurrency);
+            f.openError = f.socket.Open(ipv6, expected);
             if (!f.openError && !poller.Watch(f.socket.Fd(), ipv6 ? kQueryToken6 : kQueryToken4)) {
                 f.openError = errno;
                 f.socket.Close();
@@ -253,32 +254,24 @@ struct CSweep::Loop {
     // refuses only from the server's own address; any other is kept as a note and the wait goes on.
     // Returns how many were read.
     int TakeErrors(Family& f) {
-        int count = 0;
-        QueuedError q;
-        while (f.socket.NextError(q)) {
-            ++count;
+        return f.socket.TakeErrors([&](const QueuedError& q) {
             std::uint32_t* head = q.hasDestination ? Head(f, q.destination) : nullptr;
             if (!head)
-                continue;
+                return;
             const std::uint32_t s = *head;
             Slot& slot = slots[s];
             const SocketError& e = q.error;
-            if (!e.icmp) {
-                FailWithErrno(s, "receive", e.error);
-                continue;
-            }
+            if (!e.icmp)
+                return FailWithErrno(s, "receive", e.error);
             Endpoint host = slot.target;
             host.port = 0;
             const bool fromServer = e.hasOffender && e.offender == host;
-            if (IsPortUnreachable(e) && fromServer) {
-                Fail(s, SweepStatus::Refused, "the port refused the query");
-                continue;
-            }
+            if (IsPortUnreachable(e) && fromServer)
+                return Fail(s, SweepStatus::Refused, "the port refused the query");
             slot.result.note =
                 "an ICMP " + IcmpErrorText(e) + (fromServer ? "" : ", not the server's address");
             slot.unreachable = slot.unreachable || SaysUnreachable(e);
-        }
-        return count;
+        });
     }
 
     void Flush(Family& f) {
@@ -390,8 +383,9 @@ struct CSweep::Loop {
     }
 
     // A new pass: its own sockets, so that no late reply of the last one is taken for a new reply.
-    void Begin(const std::function<void(const SweepResult&)>& results) {
+    void Begin(size_t targets, const std::function<void(const SweepResult&)>& results) {
         onResult = &results;
+        expected = static_cast<int>(std::min<size_t>(targets, static_cast<size_t>(options.concurrency)));
         freeSlots.clear();
         for (size_t s = slots.size(); s-- > 0;)
             freeSlots.push_back(static_cast<std::uint32_t>(s));
@@ -426,7 +420,7 @@ CSweep::~CSweep() = default;
 bool CSweep::Run(const std::vector<Endpoint>& targets,
                  const std::function<void(const SweepResult&)>& onResult) {
     Loop& loop = *m_loop;
-    loop.Begin(onResult);
+    loop.Begin(targets.size(), onResult);
     size_t next = 0;
     const auto dispatch = [&loop](std::uint64_t token) { loop.Dispatch(token); };
     const auto room = [&] {

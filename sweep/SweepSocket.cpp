@@ -104,6 +104,7 @@ int CSweepSocket::Open(bool ipv6, int datagrams) {
     }
     StampReceives(m_fd);
     m_capacity = SizeReceiveBuffer(m_fd, datagrams);
+    m_batch = std::clamp(datagrams, 1, kBatch);
     return 0;
 }
 
@@ -137,34 +138,35 @@ size_t CSweepSocket::Send(std::string_view bytes, const Endpoint* to, std::int64
         }
         const std::int64_t now = RealTimeNs();
         const int sent = sendmmsg(m_fd, messages, static_cast<unsigned>(n), MSG_NOSIGNAL);
-        if (sent < 0) {
+        if (sent > 0) {
+            // Short of the chunk: the next call sends the rest or says why not.
+            std::fill(sentNs + done, sentNs + done + sent, now);
+            done += static_cast<size_t>(sent);
+            continue;
+        }
+        error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS)
+            return done;
+        // An ICMP error about an earlier datagram is given back by the next send, and cleared by
+        // it: once more alone, and a second failure is this datagram's own.
+        if (sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&names[0]),
+                   messages[0].msg_hdr.msg_namelen) < 0) {
             error = errno;
             return done;
         }
-        std::fill(sentNs + done, sentNs + done + sent, now);
-        done += static_cast<size_t>(sent);
-        if (static_cast<size_t>(sent) < n) {
-            // The next one failed; asked alone it says why.
-            const ssize_t one =
-                sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL,
-                       reinterpret_cast<sockaddr*>(&names[sent]), messages[sent].msg_hdr.msg_namelen);
-            if (one < 0) {
-                error = errno;
-                return done;
-            }
-            sentNs[done++] = RealTimeNs();
-        }
+        error = 0;
+        sentNs[done++] = RealTimeNs();
     }
     return done;
 }
 
 int CSweepSocket::Receive(int keep, const std::function<void(const InDatagram&)>& onDatagram, int& error) {
     const size_t each = static_cast<size_t>(keep) + kControlBytes;
-    m_buffers.resize(each * kBatch);
+    m_buffers.resize(each * static_cast<size_t>(m_batch));
     sockaddr_storage names[kBatch];
     iovec parts[kBatch];
     mmsghdr messages[kBatch];
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < m_batch; ++i) {
         char* at = m_buffers.data() + each * static_cast<size_t>(i);
         parts[i] = iovec{at, static_cast<size_t>(keep)};
         messages[i] = mmsghdr{};
@@ -176,7 +178,7 @@ int CSweepSocket::Receive(int keep, const std::function<void(const InDatagram&)>
         messages[i].msg_hdr.msg_controllen = kControlBytes;
     }
     // MSG_TRUNC: each length is the datagram's whole length.
-    const int n = recvmmsg(m_fd, messages, kBatch, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+    const int n = recvmmsg(m_fd, messages, static_cast<unsigned>(m_batch), MSG_DONTWAIT | MSG_TRUNC, nullptr);
     if (n < 0) {
         error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK)
@@ -194,21 +196,9 @@ int CSweepSocket::Receive(int keep, const std::function<void(const InDatagram&)>
     return n;
 }
 
-bool CSweepSocket::NextError(QueuedError& out) {
-    char data[64];
-    alignas(cmsghdr) char control[512];
-    sockaddr_storage destination{};
-    iovec part{data, sizeof data};
-    msghdr message{};
-    message.msg_name = &destination;
-    message.msg_namelen = sizeof destination;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(m_fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
-        return false;
-    out = QueuedError{};
+namespace {
+QueuedError ReadError(msghdr& message, const sockaddr_storage& destination) {
+    QueuedError out;
     // The kernel names the original destination, port included.
     if (message.msg_namelen > 0 && (destination.ss_family == AF_INET || destination.ss_family == AF_INET6)) {
         out.destination = EndpointOf(destination);
@@ -240,5 +230,37 @@ bool CSweepSocket::NextError(QueuedError& out) {
         }
         break;
     }
-    return true;
+    return out;
+}
+} // namespace
+
+int CSweepSocket::TakeErrors(const std::function<void(const QueuedError&)>& onError) {
+    constexpr int kErrors = 64;
+    constexpr size_t kErrorControl = 256;
+    char data[kErrors][64];
+    alignas(cmsghdr) char control[kErrors][kErrorControl];
+    sockaddr_storage destinations[kErrors];
+    iovec parts[kErrors];
+    mmsghdr messages[kErrors];
+    int total = 0;
+    for (;;) {
+        for (int i = 0; i < kErrors; ++i) {
+            parts[i] = iovec{data[i], sizeof data[i]};
+            messages[i] = mmsghdr{};
+            messages[i].msg_hdr.msg_name = &destinations[i];
+            messages[i].msg_hdr.msg_namelen = sizeof destinations[i];
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control = control[i];
+            messages[i].msg_hdr.msg_controllen = kErrorControl;
+        }
+        const int n = recvmmsg(m_fd, messages, kErrors, MSG_ERRQUEUE | MSG_DONTWAIT, nullptr);
+        if (n <= 0)
+            return total;
+        for (int i = 0; i < n; ++i)
+            onError(ReadError(messages[i].msg_hdr, destinations[i]));
+        total += n;
+        if (n < kErrors)
+            return total;
+    }
 }

@@ -45,16 +45,18 @@ public:
     // Sends bytes to to[0..count) in order; returns how many went. When fewer went, error is the
     // errno of the first that did not. sentNs[i] is the wall clock as datagram i left.
     size_t Send(std::string_view bytes, const Endpoint* to, std::int64_t* sentNs, size_t count, int& error);
-    // The datagrams waiting now, one batch at most, each to onDatagram (kept: at most keep bytes).
-    // Returns how many, 0 when none waits, -1 with error set when the call failed.
+    // The datagrams waiting now, one batch at most (as many as Open was told, up to 256), each to onDatagram
+    // (kept: at most keep bytes). Returns how many, 0 when none waits, -1 with error set when the call
+    // failed.
     int Receive(int keep, const std::function<void(const InDatagram&)>& onDatagram, int& error);
-    // The oldest queued error; false when none waits.
-    bool NextError(QueuedError& error);
+    // Every queued error, oldest first, to onError; returns how many.
+    int TakeErrors(const std::function<void(const QueuedError&)>& onError);
 
 private:
     int m_fd = -1;
     bool m_ipv6 = false;
     int m_capacity = 1;
+    int m_batch = 1; // datagrams a receive takes at most
     std::vector<char> m_buffers;
 };
 
