@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <queue>
-#include <unordered_map>
 
 #include "protocol/StatusDatagram.h"
+#include "sweep/AwaitingReplies.h"
 #include "sweep/EchoTracker.h"
 #include "sweep/Poller.h"
 #include "sweep/SweepReply.h"
@@ -16,7 +17,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kQueryToken4 = 0, kQueryToken6 = 1, kEchoToken = 2; // and 3 for IPv6
-constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 // Batches read per wake-up, so that resends and deadlines keep their time under a flood.
 constexpr int kBatchesPerTurn = 16;
 // A send the system had no room for is tried again this soon.
@@ -49,27 +49,6 @@ bool IsIcmpErrno(int e) {
            e == EMSGSIZE || e == ENOPROTOOPT;
 }
 
-struct EndpointKey {
-    std::uint64_t high = 0, low = 0;
-    std::uint32_t port = 0;
-    bool operator==(const EndpointKey&) const = default;
-};
-
-struct EndpointHash {
-    size_t operator()(const EndpointKey& k) const {
-        std::uint64_t h = k.high * 0x9e3779b97f4a7c15ull ^ k.low;
-        h = (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull ^ k.port;
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-EndpointKey KeyOf(const Endpoint& e) {
-    EndpointKey k;
-    std::memcpy(&k.high, e.bytes.data(), 8);
-    std::memcpy(&k.low, e.bytes.data() + 8, 8);
-    k.port = e.port;
-    return k;
-}
 } // namespace
 
 struct CSweep::Loop {
@@ -83,8 +62,7 @@ struct CSweep::Loop {
         Clock::time_point nextSend, deadline;
         std::int64_t firstSentNs = 0; // wall clock; 0 until the first send left
         int sendsLeft = 0;
-        std::uint32_t timer = 0;          // the live entry of the timer queue
-        std::uint32_t nextSame = kNoSlot; // the next slot querying the same endpoint (a list twice)
+        std::uint32_t timer = 0; // the live entry of the timer queue
     };
     struct Timer {
         Clock::time_point when;
@@ -93,11 +71,12 @@ struct CSweep::Loop {
     };
     // A pass's socket of one address family and the servers awaiting a reply through it.
     struct Family {
+        explicit Family(size_t slots) : awaited(slots) {}
         CSweepSocket socket;
         bool tried = false;
         int openError = 0;
         std::vector<std::uint32_t> pending; // queries to send
-        std::unordered_map<EndpointKey, std::uint32_t, EndpointHash> querying;
+        CAwaitingReplies awaited;
         int awaiting = 0;
     };
 
@@ -107,7 +86,7 @@ struct CSweep::Loop {
     CPoller poller;
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
-    Family families[2];
+    std::deque<Family> families; // IPv4, IPv6 (a deque: a family never moves)
     std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers;
     std::uint32_t timerSerial = 0;
     std::optional<CEchoTracker> echo;
@@ -119,6 +98,8 @@ struct CSweep::Loop {
     explicit Loop(SweepOptions o) : options(std::move(o)) {
         clock = options.clock ? options.clock : &steady;
         options.concurrency = std::max(1, options.concurrency);
+        for (int family = 0; family < 2; ++family)
+            families.emplace_back(static_cast<size_t>(options.concurrency));
         options.retries = std::max(0, options.retries);
         // The echo waits no longer than the query itself: a pass ends within its timeout of a reply.
         options.pingTimeout = std::min(options.pingTimeout, options.timeout);
@@ -153,11 +134,6 @@ struct CSweep::Loop {
         return f.socket.IsOpen();
     }
 
-    std::uint32_t* Head(Family& f, const Endpoint& e) {
-        const auto it = f.querying.find(KeyOf(e));
-        return it == f.querying.end() ? nullptr : &it->second;
-    }
-
     void StopQuerying(std::uint32_t s) {
         Slot& slot = slots[s];
         if (!slot.querying)
@@ -165,17 +141,7 @@ struct CSweep::Loop {
         slot.querying = false;
         Family& f = FamilyOf(slot.target);
         --f.awaiting;
-        const auto it = f.querying.find(KeyOf(slot.target));
-        if (it != f.querying.end()) {
-            std::uint32_t* link = &it->second;
-            while (*link != kNoSlot && *link != s)
-                link = &slots[*link].nextSame;
-            if (*link == s)
-                *link = slot.nextSame;
-            if (it->second == kNoSlot)
-                f.querying.erase(it);
-        }
-        slot.nextSame = kNoSlot;
+        f.awaited.Remove(slot.target, s);
     }
 
     void Finish(std::uint32_t s) {
@@ -236,16 +202,8 @@ struct CSweep::Loop {
         if (!Open(f, target.ipv6))
             return FailWithErrno(s, "socket", f.openError);
         slot.querying = true;
-        slot.nextSame = kNoSlot;
         ++f.awaiting;
-        // A server listed twice: its replies go to its queries in the order they were asked.
-        const auto [it, added] = f.querying.try_emplace(KeyOf(target), s);
-        if (!added) {
-            std::uint32_t* link = &it->second;
-            while (*link != kNoSlot)
-                link = &slots[*link].nextSame;
-            *link = s;
-        }
+        f.awaited.Add(target, s);
         QueueSend(s, now);
     }
 
@@ -255,10 +213,10 @@ struct CSweep::Loop {
     // Returns how many were read.
     int TakeErrors(Family& f) {
         return f.socket.TakeErrors([&](const QueuedError& q) {
-            std::uint32_t* head = q.hasDestination ? Head(f, q.destination) : nullptr;
-            if (!head)
+            const std::uint32_t s =
+                q.hasDestination ? f.awaited.First(q.destination) : CAwaitingReplies::kNone;
+            if (s == CAwaitingReplies::kNone)
                 return;
-            const std::uint32_t s = *head;
             Slot& slot = slots[s];
             const SocketError& e = q.error;
             if (!e.icmp)
@@ -314,10 +272,9 @@ struct CSweep::Loop {
     }
 
     void OnReply(Family& f, const InDatagram& d) {
-        std::uint32_t* head = Head(f, d.from);
-        if (!head)
+        const std::uint32_t s = f.awaited.First(d.from);
+        if (s == CAwaitingReplies::kNone)
             return; // from no server awaiting a reply, or not from its own port
-        const std::uint32_t s = *head;
         Slot& slot = slots[s];
         const std::int64_t at = d.receivedNs ? d.receivedNs : RealTimeNs();
         slot.result.queryMs = std::max<std::int64_t>(0, at - slot.firstSentNs) / 1e6;
@@ -396,7 +353,7 @@ struct CSweep::Loop {
             f.tried = false;
             f.openError = 0;
             f.pending.clear();
-            f.querying.clear();
+            f.awaited.Clear();
             f.awaiting = 0;
         }
         timers = {};
