@@ -19,7 +19,7 @@ constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0, kEchoRequest6 = 128, 
 constexpr int kIcmp4 = IPPROTO_ICMP, kIcmp6 = IPPROTO_ICMPV6;
 constexpr int kBatch = 256;
 constexpr size_t kPacketBytes = 8 + kDataBytes;
-constexpr size_t kReceiveBytes = 1500;
+constexpr size_t kReceiveBytes = 1504; // a whole number of 8-byte words
 constexpr size_t kControlBytes = 64;
 
 std::uint16_t Checksum(const std::uint8_t* data, size_t length) {
@@ -140,20 +140,21 @@ size_t CEchoSocket::Send(const Endpoint* to, const std::uint16_t* sequence, std:
 }
 
 int CEchoSocket::Receive(const std::function<void(const Endpoint&, std::uint16_t, std::int64_t)>& onReply) {
-    const size_t each = kReceiveBytes + kControlBytes;
-    m_buffers.resize(each * kBatch);
+    // Each message's control data first, on the alignment its headers need.
+    const size_t each = kControlBytes + kReceiveBytes;
+    m_buffers.resize(each * kBatch / sizeof(std::uint64_t));
     sockaddr_storage names[kBatch];
     iovec parts[kBatch];
     mmsghdr messages[kBatch];
     for (size_t i = 0; i < kBatch; ++i) {
-        std::uint8_t* at = m_buffers.data() + each * i;
-        parts[i] = iovec{at, kReceiveBytes};
+        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(m_buffers.data()) + each * i;
+        parts[i] = iovec{at + kControlBytes, kReceiveBytes};
         messages[i] = mmsghdr{};
         messages[i].msg_hdr.msg_name = &names[i];
         messages[i].msg_hdr.msg_namelen = sizeof names[i];
         messages[i].msg_hdr.msg_iov = &parts[i];
         messages[i].msg_hdr.msg_iovlen = 1;
-        messages[i].msg_hdr.msg_control = at + kReceiveBytes;
+        messages[i].msg_hdr.msg_control = at;
         messages[i].msg_hdr.msg_controllen = kControlBytes;
     }
     const int n = recvmmsg(m_fd, messages, kBatch, MSG_DONTWAIT, nullptr);

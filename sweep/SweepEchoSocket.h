@@ -42,6 +42,6 @@ private:
     bool m_ipv6 = false;
     bool m_raw = false;
     int m_capacity = 1;
-    std::uint16_t m_identifier = 0; // ours on a raw socket; the kernel's on a datagram one
-    std::vector<std::uint8_t> m_buffers;
+    std::uint16_t m_identifier = 0;       // ours on a raw socket; the kernel's on a datagram one
+    std::vector<std::uint64_t> m_buffers; // 8-byte aligned
 };

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kBatch = 256;
-constexpr int kControlBytes = 64; // one timestamp
+constexpr size_t kControlBytes = 64; // one timestamp
 
 int Result(int rc) {
     return rc == 0 ? 0 : errno;
@@ -161,20 +161,21 @@ size_t CSweepSocket::Send(std::string_view bytes, const Endpoint* to, std::int64
 }
 
 int CSweepSocket::Receive(int keep, const std::function<void(const InDatagram&)>& onDatagram, int& error) {
-    const size_t each = static_cast<size_t>(keep) + kControlBytes;
-    m_buffers.resize(each * static_cast<size_t>(m_batch));
+    // Each message's control data first, on the alignment its headers need.
+    const size_t each = kControlBytes + (static_cast<size_t>(keep) + 7) / 8 * 8;
+    m_buffers.resize(each * static_cast<size_t>(m_batch) / sizeof(std::uint64_t));
     sockaddr_storage names[kBatch];
     iovec parts[kBatch];
     mmsghdr messages[kBatch];
     for (int i = 0; i < m_batch; ++i) {
-        char* at = m_buffers.data() + each * static_cast<size_t>(i);
-        parts[i] = iovec{at, static_cast<size_t>(keep)};
+        char* at = reinterpret_cast<char*>(m_buffers.data()) + each * static_cast<size_t>(i);
+        parts[i] = iovec{at + kControlBytes, static_cast<size_t>(keep)};
         messages[i] = mmsghdr{};
         messages[i].msg_hdr.msg_name = &names[i];
         messages[i].msg_hdr.msg_namelen = sizeof names[i];
         messages[i].msg_hdr.msg_iov = &parts[i];
         messages[i].msg_hdr.msg_iovlen = 1;
-        messages[i].msg_hdr.msg_control = at + keep;
+        messages[i].msg_hdr.msg_control = at;
         messages[i].msg_hdr.msg_controllen = kControlBytes;
     }
     // MSG_TRUNC: each length is the datagram's whole length.

@@ -56,8 +56,8 @@ private:
     int m_fd = -1;
     bool m_ipv6 = false;
     int m_capacity = 1;
-    int m_batch = 1; // datagrams a receive takes at most
-    std::vector<char> m_buffers;
+    int m_batch = 1;                      // datagrams a receive takes at most
+    std::vector<std::uint64_t> m_buffers; // 8-byte aligned
 };
 
 // An endpoint as the socket calls take it, and back; the length of the address.
