@@ -424,8 +424,9 @@ bool CSweep::Pause(std::chrono::milliseconds duration) {
         if (left <= Clock::duration::zero())
             return true;
         clock.Sleeping(left);
-        if (!m_loop->poller.Wait(left, [](std::uint64_t) {}) && m_loop->options.stopRequested &&
-            m_loop->options.stopRequested())
+        // A late echo reply is read and dropped, or it would wake the wait again at once.
+        if (!m_loop->poller.Wait(left, [this](std::uint64_t token) { m_loop->Dispatch(token); }) &&
+            m_loop->options.stopRequested && m_loop->options.stopRequested())
             return false;
     }
     return false;
