@@ -136,8 +136,8 @@ std::string Measure(int repetitions, double timeout) {
     size_t fewestEngine = kSenders, fewestCli = kSenders, fewestBare = kSenders;
     for (int r = 0; r < repetitions; ++r) {
         DiscoveryOptions o;
-        o.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
-        o.retries = 0;
+        o.sweep.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
+        o.sweep.retries = 0;
         o.broadcasts = {Ipv4Endpoint(inet_addr(kBroadcast))};
         CDiscovery discovery(o);
         size_t found = 0;

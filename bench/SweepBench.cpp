@@ -3,9 +3,13 @@
 // memory of each, and their ratios. Stand-in servers on 127.13.0.0/16; loopback only.
 //   20 silent servers, no retries: against the timeout itself (goal: within 1.05x)
 //   20 refused ports: the time until all are reported (goal: under 10 ms)
-//   4,096 answering servers: against the bare loop (goal: within 1.5x)
-//   65,536 answering servers: peak memory of --json against --jsonl (goal: at most 1.2x), and of
-//     every format per server (goal: under 1 KiB), beside the bare loop's
+//   4,096 answering servers: against the bare loop (goal: within 1.5x), and with --concurrency 4096
+//     against the machine's limit, a bare one-socket batched loop (BareLimitSweep.cpp, goal: 1.5x)
+//   ping_ms with 4,096 echoes in flight, the engine in this process (goal: median at most 1 ms)
+//   65,536 answering servers: with --concurrency 16384 against the machine's limit (goal: 1.5x,
+//     every server up in every run); peak memory of --json against --jsonl (goal: at most 1.2x),
+//     and of every format per server (goal: under 1 KiB), beside the bare loop's
+//   pitlark-cli --version against a bare C++ program that prints a version (goal: 1.2x)
 //   discover of 1,000 senders, in a namespace of its own (DiscoverBench.cpp)
 // Usage: bench_sweep [--repetitions N] [--timeout SECONDS]
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "bench/DiscoverBench.h"
+#include "bench/PairedRuns.h"
 #include "bench/Repetitions.h"
 #include "sweep/Sweep.h"
 
@@ -37,8 +42,9 @@ struct Outcome {
     int status = -1;
 };
 
-// Runs argv with input on standard input and output to /dev/null; its wall time and peak memory.
-Outcome Run(std::vector<std::string> argv, const std::string& input) {
+// Runs argv with input on standard input and output to output (/dev/null by default); its wall
+// time and peak memory.
+Outcome Run(std::vector<std::string> argv, const std::string& input, const char* output = "/dev/null") {
     int in[2];
     if (pipe(in) != 0)
         return {};
@@ -46,7 +52,7 @@ Outcome Run(std::vector<std::string> argv, const std::string& input) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args;
     for (std::string& a : argv)
         args.push_back(a.data());
@@ -116,6 +122,51 @@ void Report(const char* name, const char* slug, const Series& ours, const Series
                 *std::max_element(ratios.begin(), ratios.end()), Median(ours.peak), Median(bare.peak),
                 Median(ours.peak) / Median(bare.peak), goal);
 }
+// How many lines of the file read "up".
+size_t UpLines(const char* path) {
+    size_t up = 0;
+    if (FILE* f = std::fopen(path, "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, f))
+            up += std::strcmp(line, "up\n") == 0;
+        std::fclose(f);
+    }
+    return up;
+}
+
+// 65,536 answering servers with --concurrency 16384 beside the machine's limit, alternating; then
+// runs that count the servers up, each of which must find all.
+void ReportLimitAt65536(int repetitions, const std::string& timeoutText, const std::string& input) {
+    const std::vector<std::string> cli = {PITLARK_CLI, "query",     "--quiet",   "--concurrency",
+                                          "16384",     "--timeout", timeoutText, "--retries",
+                                          "0",         "-"};
+    const std::vector<std::string> limit = {
+        BARE_LIMIT, std::to_string(static_cast<int>(std::stod(timeoutText) * 1000)), "16384"};
+    Series ours, bare;
+    for (int r = 0; r < repetitions; ++r) {
+        if (r % 2 == 0) {
+            ours.Add(Run(cli, input));
+            bare.Add(Run(limit, input));
+        } else {
+            bare.Add(Run(limit, input));
+            ours.Add(Run(cli, input));
+        }
+    }
+    Report("65536 answering, c16384", "sweep-limit-65536", ours, bare, "within 1.5x of the machine's limit");
+    const char* counted = "/tmp/pitlark-bench-sweep-65536.txt";
+    size_t fewest = 65536;
+    for (int r = 0; r < std::max(2, repetitions); ++r) {
+        std::vector<std::string> argv = cli;
+        argv[2] = "--format";
+        argv.insert(argv.begin() + 3, "{status}");
+        Run(argv, input, counted);
+        fewest = std::min(fewest, UpLines(counted));
+    }
+    std::remove(counted);
+    std::printf("%-24s fewest up in a run of pitlark-cli: %zu of 65536 (%s)\n", "", fewest,
+                fewest == 65536 ? "all up, every run" : "REPLIES LOST");
+}
+
 // The output formats' peak memory over 65,536 answering servers: four stand-ins of 16,384
 // addresses each, since one process may not hold 65,536 sockets.
 void ReportFormatsAt65536(int repetitions, const std::string& timeoutText,
@@ -125,6 +176,7 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText,
         sims.push_back(StartSim({"--range", "127.14." + std::to_string(quarter * 64) + ".0/18"}));
     usleep(1500000); // 65,536 sockets to open
     const std::string input = Addresses("127.14.", 65536, 0);
+    ReportLimitAt65536(repetitions, timeoutText, input);
     const char* formats[] = {"--json", "--jsonl", "--csv", "--format", nullptr};
     std::vector<std::vector<double>> peaks(5);
     for (int r = 0; r < repetitions; ++r) {
@@ -163,6 +215,24 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText,
         std::printf(" %s %.0f B", names[f], Median(peaks[f]) * 1024 * 1024 / 65536);
     std::printf("; bare loop %.1f MiB in all  goal: each under 1 KiB\n", Median(bareRuns.peak));
 }
+// One start of argv to its end, output to /dev/null.
+std::string StartOnce(const std::vector<std::string>& argv) {
+    const Outcome o = Run(argv, "");
+    return o.status == 0 ? std::string() : argv[0] + " ended with status " + std::to_string(o.status);
+}
+
+void ReportCliStart() {
+    PairedOptions options;
+    options.rounds = 20;
+    options.roundSeconds = 0.05;
+    const PairedFigures f = MeasurePaired(
+        [] {
+            return StartOnce({PITLARK_CLI, "--version"});
+        },
+        [] { return StartOnce({BARE_VERSION}); }, options);
+    PrintRatio("cli-start", f);
+    std::printf("%-24s goal: pitlark-cli --version within 1.2x of a bare C++ program's\n", "");
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,13 +254,21 @@ int main(int argc, char** argv) {
                                         timeoutText, "--retries", retries,   "-"};
     };
     const std::vector<std::string> bare = {BARE_SWEEP, timeoutMs, "256"};
+    std::vector<std::string> cli4096 = cli("0");
+    cli4096.insert(cli4096.begin() + 3, {"--concurrency", "4096"});
+    const std::vector<std::string> limit4096 = {BARE_LIMIT, timeoutMs, "4096"};
 
     // The engine alone, in this process, for the refused ports: no process start in the figure.
     std::vector<Endpoint> refusedTargets;
     for (int i = 0; i < 20; ++i)
         refusedTargets.push_back(Ipv4Endpoint(htonl((127u << 24) | (13u << 16) | (1u << 8) | i)));
     std::vector<double> engineRefused;
-    Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare;
+    std::vector<Endpoint> answeringTargets;
+    for (std::uint32_t i = 0; i < 4096; ++i)
+        answeringTargets.push_back(Ipv4Endpoint(htonl((127u << 24) | (13u << 16) | ((16u << 8) + i))));
+    std::vector<double> pings;
+    std::string pingError;
+    Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare, limitCli, limitBare;
     for (int r = 0; r < repetitions; ++r) {
         silentCli.Add(Run(cli("0"), silent20));
         silentBare.Add(Run(bare, silent20));
@@ -210,6 +288,27 @@ int main(int argc, char** argv) {
             std::printf("4096 answering: pitlark-cli exit status %d\n", up.status);
         upCli.Add(up);
         upBare.Add(Run(bare, answering4096));
+        if (r % 2 == 0) {
+            limitCli.Add(Run(cli4096, answering4096));
+            limitBare.Add(Run(limit4096, answering4096));
+        } else {
+            limitBare.Add(Run(limit4096, answering4096));
+            limitCli.Add(Run(cli4096, answering4096));
+        }
+        {
+            SweepOptions o;
+            o.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
+            o.retries = 0;
+            o.concurrency = 4096;
+            o.ping = true;
+            CSweep sweep(o);
+            sweep.Run(answeringTargets, [&](const SweepResult& result) {
+                if (result.pingMs)
+                    pings.push_back(*result.pingMs);
+                else if (pingError.empty())
+                    pingError = result.pingError.empty() ? result.error : result.pingError;
+            });
+        }
     }
     kill(silent, SIGTERM);
     kill(answering, SIGTERM);
@@ -224,7 +323,18 @@ int main(int argc, char** argv) {
     Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");
     std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
     Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
+    Report("4096 answering, c4096", "sweep-limit-4096", limitCli, limitBare,
+           "within 1.5x of the machine's limit");
+    if (pings.empty()) {
+        std::printf("%-24s ping_ms not measured (%s)\n", "4096 echoes in flight", pingError.c_str());
+    } else {
+        std::sort(pings.begin(), pings.end());
+        std::printf(
+            "%-24s ping_ms median %.3f ms, 90th percentile %.3f ms, of %zu  goal: median at most 1 ms\n",
+            "4096 echoes in flight", pings[pings.size() / 2], pings[pings.size() * 9 / 10], pings.size());
+    }
     ReportFormatsAt65536(repetitions, timeoutText, bare);
+    ReportCliStart();
     RunDiscoverBench(repetitions, timeout);
     return 0;
 }

@@ -26,8 +26,6 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
     options.timeout = timeout;
     options.retries = 1;
     options.ping = true; // the engine says why when the system allows no echo
-    options.pingTimeout =
-        std::min(options.pingTimeout, timeout); // as the command does: a refresh ends within its timeout
     return options;
 }
 
@@ -158,10 +156,9 @@ void ServerBrowser::FindOnLan() {
         m_pListener->RowsReset();
     m_lanFound = 0;
     DiscoveryOptions options;
-    options.timeout = m_host.QueryTimeout();
-    options.retries = 1;
-    options.ping = true;
-    options.pingTimeout = std::min(options.pingTimeout, options.timeout);
+    options.sweep.timeout = m_host.QueryTimeout();
+    options.sweep.retries = 1;
+    options.sweep.ping = true;
     m_lan.Start(options);
     m_strNote = "finding servers on the LAN...";
     Changed();

@@ -102,11 +102,11 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         options.broadcasts.push_back(parsed.endpoint);
     }
     options.port = static_cast<std::uint16_t>(c.port);
-    options.timeout = std::chrono::milliseconds(static_cast<long long>(c.timeoutSeconds * 1000.0 + 0.5));
-    options.retries = c.retries;
-    options.ping = c.ping;
-    options.pingTimeout = std::min(options.pingTimeout, options.timeout);
-    options.stopRequested = [] { return StopSignalReceived(); };
+    options.sweep.timeout =
+        std::chrono::milliseconds(static_cast<long long>(c.timeoutSeconds * 1000.0 + 0.5));
+    options.sweep.retries = c.retries;
+    options.sweep.ping = c.ping;
+    options.sweep.stopRequested = [] { return StopSignalReceived(); };
     InstallStopSignalHandlers();
 
     std::vector<Found> found;

@@ -106,7 +106,6 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
     options.retries = c.retries;
     options.concurrency = c.concurrency;
     options.ping = c.ping;
-    options.pingTimeout = std::min(options.pingTimeout, options.timeout);
     options.stopRequested = [] { return StopSignalReceived(); };
     InstallStopSignalHandlers();
 

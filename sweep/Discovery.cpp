@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "protocol/StatusDatagram.h"
+#include "sweep/EchoTracker.h"
 #include "sweep/LocalInterfaces.h"
 #include "sweep/Poller.h"
-#include "sweep/SweepEchoSocket.h"
 #include "sweep/SweepReply.h"
+#include "sweep/SweepSocket.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kQueryToken = 1, kEchoToken = 2;
+constexpr std::uint64_t kQueryToken = 1, kEchoToken = 2; // and 3 for IPv6
 // Replies of a whole LAN arrive at once; a small receive buffer would drop them.
-constexpr int kReceiveBuffer = 4 << 20;
-// Datagrams read in one turn, so that resends and deadlines keep their time under a flood.
-constexpr int kReadsPerTurn = 1024;
+constexpr int kRepliesAtOnce = 2048;
+// Batches read in one turn, so that resends and deadlines keep their time under a flood.
+constexpr int kBatchesPerTurn = 4;
 // Echoes the socket's buffer is sized for: a LAN meeting's servers, answering at once.
 constexpr int kEchoesInFlight = 1024;
 
@@ -36,39 +36,55 @@ bool IsRefusal(int error) {
 } // namespace
 
 struct CDiscovery::Loop {
-    struct Ping {
-        DiscoveredServer server;
-        Clock::time_point sent, deadline;
-    };
-
     DiscoveryOptions options;
+    SteadySweepClock steady;
+    SweepClock* clock;
     CPoller poller;
-    CDatagramSocket socket;
-    CEchoSocket echo;
-    std::string echoUnavailable;
+    CSweepSocket socket;
+    CEchoTracker echo;
+    CEchoTracker::OnDone echoDone;
     std::vector<InterfaceAddress> interfaces;
     std::vector<Endpoint> targets;
     std::vector<bool> warned;
     std::unordered_set<std::uint64_t> seen;
-    std::unordered_map<std::uint16_t, Ping> pings;
-    std::uint16_t nextSequence = 1;
-    Clock::time_point start, end, nextSend;
+    std::unordered_map<std::uint32_t, DiscoveredServer> pings; // by the echo's owner number
+    std::uint32_t nextOwner = 0;
+    Clock::time_point end, nextSend;
+    std::int64_t startNs = 0; // wall clock as the first query left
     int sendsLeft = 0;
     DiscoveryOutcome outcome;
     const std::function<void(const DiscoveredServer&)>* onFound = nullptr;
 
-    explicit Loop(DiscoveryOptions o) : options(std::move(o)) {
-        if (options.retries < 0)
-            options.retries = 0;
+    static DiscoveryOptions Clamped(DiscoveryOptions o) {
+        o.sweep.retries = std::max(0, o.sweep.retries);
+        o.sweep.pingTimeout = std::min(o.sweep.pingTimeout, o.sweep.timeout);
+        return o;
     }
 
-    // A pass's own state; the loop and the echo socket serve every pass.
+    explicit Loop(DiscoveryOptions o)
+        : options(Clamped(std::move(o))), clock(options.sweep.clock ? options.sweep.clock : &steady),
+          echo(poller, kEchoToken, kEchoesInFlight, options.sweep.pingTimeout) {
+        echoDone = [this](const CEchoTracker::Outcome& o) {
+            const auto ping = pings.find(o.owner);
+            if (ping == pings.end())
+                return;
+            DiscoveredServer found = std::move(ping->second);
+            pings.erase(ping);
+            found.result.pingMs = o.pingMs;
+            found.result.pingError = o.error;
+            Report(found);
+        };
+    }
+
+    // A pass's own state; the loop and the echo sockets serve every pass.
     void Reset() {
         socket.Close();
         interfaces.clear();
         targets.clear();
         seen.clear();
         pings.clear();
+        echo.Clear();
+        startNs = 0;
         outcome = DiscoveryOutcome{};
     }
 
@@ -100,14 +116,10 @@ struct CDiscovery::Loop {
         }
         outcome.broadcasts = targets;
         warned.assign(targets.size(), false);
-        if (int e = socket.Open(false))
+        if (int e = socket.Open(false, kRepliesAtOnce))
             return Refuse("cannot open a UDP socket: " + ErrorText(e));
-        const int on = 1;
-        if (setsockopt(socket.Fd(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
-            return Refuse("the system refuses broadcasts on a UDP socket: " + ErrorText(errno));
-        // The forced size needs CAP_NET_ADMIN; without it the kernel caps the size at rmem_max.
-        if (setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBuffer, sizeof kReceiveBuffer) != 0)
-            setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+        if (int e = socket.AllowBroadcast())
+            return Refuse("the system refuses broadcasts on a UDP socket: " + ErrorText(e));
         if (!poller.Watch(socket.Fd(), kQueryToken))
             return Refuse("cannot watch the UDP socket: " + ErrorText(errno));
         return true;
@@ -115,25 +127,36 @@ struct CDiscovery::Loop {
 
     // One query to every target; false when the system refused it everywhere on the first round.
     bool SendAll(Clock::time_point now) {
-        const bool first = sendsLeft == options.retries + 1;
+        const bool first = sendsLeft == options.sweep.retries + 1;
         --sendsLeft;
-        nextSend = now + options.timeout / (options.retries + 1);
+        nextSend = now + options.sweep.timeout / (options.sweep.retries + 1);
         bool anySent = false;
         std::string refusal;
-        for (size_t t = 0; t < targets.size(); ++t) {
-            const int e = socket.SendTo(std::string(kStatusQueryText, kStatusQueryLength), targets[t]);
-            // A full send buffer loses this round only; the next resend tries again.
-            if (e == 0 || e == EAGAIN || e == ENOBUFS) {
-                anySent = anySent || e == 0;
-                continue;
+        socket.TakeErrors([](const QueuedError&) {}); // so that no send gives one back
+        std::vector<std::int64_t> sentNs(targets.size(), 0);
+        const std::string_view query(kStatusQueryText, kStatusQueryLength);
+        for (size_t t = 0; t < targets.size();) {
+            int e = 0;
+            const size_t sent =
+                socket.Send(query, targets.data() + t, sentNs.data() + t, targets.size() - t, e);
+            anySent = anySent || sent > 0;
+            if (startNs == 0 && sent > 0)
+                startNs = sentNs[t];
+            t += sent;
+            if (t == targets.size())
+                break;
+            // A full send buffer loses this round only; the next resend tries again. An error of an
+            // earlier datagram may be given back by this call: the next call goes on.
+            if (e != 0 && e != EAGAIN && e != ENOBUFS && e != ECONNREFUSED) {
+                const std::string why = "cannot send the query to " + IpText(targets[t]) + ":" +
+                                        std::to_string(targets[t].port) + ": " + ErrorText(e);
+                if (IsRefusal(e) && refusal.empty())
+                    refusal = why;
+                if (!warned[t])
+                    outcome.warnings.push_back(why);
+                warned[t] = true;
             }
-            const std::string why = "cannot send the query to " + IpText(targets[t]) + ":" +
-                                    std::to_string(targets[t].port) + ": " + ErrorText(e);
-            if (IsRefusal(e) && refusal.empty())
-                refusal = why;
-            if (!warned[t])
-                outcome.warnings.push_back(why);
-            warned[t] = true;
+            ++t;
         }
         if (first && !anySent && !refusal.empty()) {
             outcome.warnings.clear();
@@ -144,7 +167,7 @@ struct CDiscovery::Loop {
 
     void Report(const DiscoveredServer& server) { (*onFound)(server); }
 
-    void StartPing(DiscoveredServer& found, Clock::time_point now) {
+    void StartPing(DiscoveredServer& found) {
         SweepResult& r = found.result;
         Endpoint host = found.sender;
         host.port = 0;
@@ -152,92 +175,41 @@ struct CDiscovery::Loop {
             r.pingError = "not pinged: " + IpText(host) + " is on no link of this machine";
             return Report(found);
         }
-        if (!echo.IsOpen() && echoUnavailable.empty()) {
-            if (echo.Open(false, kEchoesInFlight, echoUnavailable) && !poller.Watch(echo.Fd(), kEchoToken))
-                echoUnavailable = "cannot watch the ICMP socket: " + ErrorText(errno);
-        }
-        if (!echoUnavailable.empty()) {
-            r.pingError = echoUnavailable;
+        const std::uint32_t owner = nextOwner++;
+        if (!echo.Ask(owner, host, r.pingError))
             return Report(found);
+        pings.emplace(owner, std::move(found));
+    }
+
+    void OnDatagram(const InDatagram& d, Clock::time_point now) {
+        if (now >= end || d.from.ipv6)
+            return;
+        if (!seen.insert(SenderKey(d.from)).second) {
+            ++outcome.ignoredReplies;
+            return;
         }
-        if (pings.size() >= 0xffff) {
-            r.pingError = "not pinged: too many echoes in flight";
-            return Report(found);
-        }
-        while (nextSequence == 0 || pings.count(nextSequence))
-            ++nextSequence;
-        const std::uint16_t sequence = nextSequence++;
-        if (int e = echo.Send(host, sequence)) {
-            r.pingError = "cannot send the echo request: " + ErrorText(e);
-            return Report(found);
-        }
-        pings.emplace(sequence, Ping{found, now, now + options.pingTimeout});
+        DiscoveredServer found{d.from, {}};
+        found.result.index = seen.size() - 1;
+        const std::int64_t at = d.receivedNs ? d.receivedNs : RealTimeNs();
+        found.result.queryMs = std::max<std::int64_t>(0, at - startNs) / 1e6;
+        ReadSweepReply(d.data, d.length, found.result);
+        if (options.sweep.ping && found.result.status == SweepStatus::Up)
+            StartPing(found);
+        else
+            Report(found);
     }
 
     void OnQuerySocket() {
-        for (int reads = 0; reads < kReadsPerTurn && socket.IsOpen(); ++reads) {
-            char buffer[kReplyBufferSize + 1];
-            int length = 0;
-            Endpoint from;
-            const int e = socket.Receive(buffer, sizeof buffer, length, &from);
-            if (e == EAGAIN || e == EWOULDBLOCK)
+        if (socket.IsOpen())
+            socket.TakeErrors([](const QueuedError&) {});
+        const Clock::time_point now = clock->Now();
+        for (int batch = 0; batch < kBatchesPerTurn && socket.IsOpen(); ++batch) {
+            int error = 0;
+            // A failed call is a pending error of the socket, which it takes: the next one goes on.
+            if (socket.Receive(
+                    kReplyBufferSize + 1, [&](const InDatagram& d) { OnDatagram(d, now); }, error) == 0)
                 return;
-            if (e) // a pending error of the socket, taken by this read
-                continue;
-            const Clock::time_point now = Clock::now();
-            if (now >= end || from.ipv6)
-                continue;
-            if (!seen.insert(SenderKey(from)).second) {
-                ++outcome.ignoredReplies;
-                continue;
-            }
-            DiscoveredServer found{from, {}};
-            found.result.index = seen.size() - 1;
-            found.result.queryMs = Millis(now - start);
-            ReadSweepReply(buffer, length, found.result);
-            if (options.ping && found.result.status == SweepStatus::Up)
-                StartPing(found, now);
-            else
-                Report(found);
         }
-    }
-
-    void OnEcho() {
-        for (;;) {
-            Endpoint from;
-            std::uint16_t sequence = 0;
-            const int e = echo.Receive(from, sequence);
-            if (e == EAGAIN || e == EWOULDBLOCK || e == EBADF)
-                return;
-            const auto ping = pings.find(sequence);
-            if (e != 0 || ping == pings.end())
-                continue;
-            Endpoint host = ping->second.server.sender;
-            host.port = 0;
-            if (host != from)
-                continue;
-            DiscoveredServer found = std::move(ping->second.server);
-            found.result.pingMs = Millis(Clock::now() - ping->second.sent);
-            pings.erase(ping);
-            Report(found);
-        }
-    }
-
-    // Echoes past their deadline; the time until the next one.
-    Clock::duration ExpirePings(Clock::time_point now) {
-        Clock::duration next = Clock::duration::max();
-        for (auto p = pings.begin(); p != pings.end();) {
-            if (now < p->second.deadline) {
-                next = std::min(next, p->second.deadline - now);
-                ++p;
-                continue;
-            }
-            DiscoveredServer found = std::move(p->second.server);
-            found.result.pingError = "no echo reply within " + Seconds(options.pingTimeout);
-            p = pings.erase(p);
-            Report(found);
-        }
-        return next;
     }
 };
 
@@ -254,21 +226,25 @@ DiscoveryOutcome CDiscovery::Run(const std::function<void(const DiscoveredServer
     }
     if (!loop.Prepare())
         return loop.outcome;
-    loop.start = Clock::now();
-    loop.end = loop.start + loop.options.timeout;
-    loop.nextSend = loop.start;
-    loop.sendsLeft = loop.options.retries + 1;
+    const Clock::time_point start = loop.clock->Now();
+    loop.end = start + loop.options.sweep.timeout;
+    loop.nextSend = start;
+    loop.sendsLeft = loop.options.sweep.retries + 1;
     const auto dispatch = [&loop](std::uint64_t token) {
         if (token == kQueryToken)
             loop.OnQuerySocket();
-        else if (token == kEchoToken)
-            loop.OnEcho();
+        else if (loop.echo.Owns(token))
+            loop.echo.OnReadable(token, loop.echoDone);
     };
+    const SweepOptions& sweep = loop.options.sweep;
     while (!m_cancelled) {
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = loop.clock->Now();
         if (now < loop.end && loop.sendsLeft > 0 && now >= loop.nextSend && !loop.SendAll(now))
             return loop.outcome;
-        Clock::duration wait = loop.ExpirePings(now);
+        loop.echo.Expire(now, loop.echoDone);
+        loop.echo.Flush(now, loop.echoDone);
+        const Clock::time_point due = loop.echo.Expire(now, loop.echoDone);
+        Clock::duration wait = due == Clock::time_point::max() ? Clock::duration::max() : due - now;
         if (now >= loop.end) {
             loop.socket.Close(); // a reply after the timeout is no find
             if (loop.pings.empty())
@@ -278,7 +254,9 @@ DiscoveryOutcome CDiscovery::Run(const std::function<void(const DiscoveredServer
             if (loop.sendsLeft > 0)
                 wait = std::min(wait, loop.nextSend - now);
         }
-        if (!loop.poller.Wait(wait, dispatch) && loop.options.stopRequested && loop.options.stopRequested())
+        wait = std::max(wait, Clock::duration::zero());
+        loop.clock->Sleeping(wait);
+        if (!loop.poller.Wait(wait, dispatch) && sweep.stopRequested && sweep.stopRequested())
             break;
     }
     loop.outcome.kind = DiscoveryOutcome::Kind::Cancelled;

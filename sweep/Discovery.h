@@ -1,12 +1,13 @@
 #pragma once
 // LAN discovery: the status query broadcast to the servers nobody listed, on the engine's loop.
 //
-// One non-blocking UDP socket with SO_BROADCAST sends "anyt" to the port of each broadcast address
-// (those of the interfaces that are up and have one, never loopback's, unless addresses are given),
+// One non-blocking UDP socket with SO_BROADCAST, the sweep's kind, sends "anyt" to the port of each broadcast
+// address (those of the interfaces that are up and have one, never loopback's, unless addresses are given),
 // resent at even intervals inside the timeout when retries ask for it, and takes every datagram
-// from any sender until the timeout: the first from a sender (address and port) is its reply, read
-// as the sweep reads one; later ones are ignored. Nothing is sent anywhere else, but for ping: one
-// ICMP echo to a sender that answered from a link of this machine. Memory grows with the senders.
+// from any sender until the timeout, in batches: the first from a sender (address and port) is its
+// reply, read as the sweep reads one and timed to the kernel's receive time; later ones are ignored. Nothing
+// is sent anywhere else, but for ping: one ICMP echo to a sender that answered from a link of this machine.
+// Memory grows with the senders.
 //
 //     CDiscovery discovery(options);
 //     DiscoveryOutcome outcome = discovery.Run([&](const DiscoveredServer& s) { ... });
@@ -20,14 +21,11 @@
 #include "sweep/Sweep.h"
 
 struct DiscoveryOptions {
-    std::chrono::milliseconds timeout{6000}; // from the first send
-    int retries = 1;                         // resends inside the timeout
+    // The timeout from the first send, the resends inside it, the echo and its wait, the stop and
+    // the clock, as a sweep takes them; its concurrency plays no part.
+    SweepOptions sweep;
     std::uint16_t port = kGameServerPort;
     std::vector<Endpoint> broadcasts; // IPv4; their ports are replaced by port; empty: the interfaces'
-    bool ping = false;
-    std::chrono::milliseconds pingTimeout{5000}; // the echo's own wait, from the reply
-    // Asked whenever a signal interrupts the wait: true ends the run as Cancel does.
-    std::function<bool()> stopRequested;
 };
 
 struct DiscoveredServer {

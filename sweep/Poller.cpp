@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -14,39 +13,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "sweep/SweepSocket.h"
+
 namespace {
 constexpr std::uint64_t kWakeToken = ~std::uint64_t{0};
-
-socklen_t ToSockaddr(const Endpoint& e, sockaddr_storage& out) {
-    std::memset(&out, 0, sizeof out);
-    if (e.ipv6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&out);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(e.port);
-        std::memcpy(&a->sin6_addr, e.bytes.data(), 16);
-        return sizeof *a;
-    }
-    auto* a = reinterpret_cast<sockaddr_in*>(&out);
-    a->sin_family = AF_INET;
-    a->sin_port = htons(e.port);
-    std::memcpy(&a->sin_addr, e.bytes.data(), 4);
-    return sizeof *a;
-}
-
-Endpoint FromSockaddr(const sockaddr_storage& s) {
-    Endpoint e;
-    if (s.ss_family == AF_INET6) {
-        const auto* a = reinterpret_cast<const sockaddr_in6*>(&s);
-        e.ipv6 = true;
-        std::memcpy(e.bytes.data(), &a->sin6_addr, 16);
-        e.port = ntohs(a->sin6_port);
-    } else {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(&s);
-        std::memcpy(e.bytes.data(), &a->sin_addr, 4);
-        e.port = ntohs(a->sin_port);
-    }
-    return e;
-}
 
 int Result(int rc) {
     return rc == 0 ? 0 : errno;
@@ -126,70 +96,15 @@ int CDatagramSocket::Open(bool ipv6) {
     return m_fd < 0 ? errno : 0;
 }
 
-int CDatagramSocket::QueueErrors() {
-    const int on = 1;
-    return Result(m_ipv6 ? setsockopt(m_fd, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on)
-                         : setsockopt(m_fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on));
-}
-
-bool CDatagramSocket::NextError(SocketError& error) {
-    char data[64];
-    alignas(cmsghdr) char control[512];
-    iovec part{data, sizeof data};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(m_fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
-        return false;
-    error = SocketError{};
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        const bool ours = (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR) ||
-                          (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR);
-        if (!ours || c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err)))
-            continue;
-        sock_extended_err e;
-        std::memcpy(&e, CMSG_DATA(c), sizeof e);
-        error.error = static_cast<int>(e.ee_errno);
-        error.icmp = e.ee_origin == SO_EE_ORIGIN_ICMP || e.ee_origin == SO_EE_ORIGIN_ICMP6;
-        error.ipv6 = e.ee_origin == SO_EE_ORIGIN_ICMP6;
-        error.type = e.ee_type;
-        error.code = e.ee_code;
-        // The sender's address follows the record inside the same control message.
-        const size_t offset = sizeof e;
-        const size_t room = c->cmsg_len - CMSG_LEN(0);
-        sockaddr_storage from{};
-        std::memcpy(&from, CMSG_DATA(c) + offset, std::min(room - offset, sizeof from));
-        if (room > offset && (from.ss_family == AF_INET || from.ss_family == AF_INET6)) {
-            error.offender = FromSockaddr(from);
-            error.offender.port = 0;
-            error.hasOffender = true;
-        }
-        break;
-    }
-    return true;
-}
-
 int CDatagramSocket::Bind(const Endpoint& local) {
     sockaddr_storage sa;
-    const socklen_t length = ToSockaddr(local, sa);
+    const socklen_t length = SockaddrOf(local, sa);
     return Result(bind(m_fd, reinterpret_cast<sockaddr*>(&sa), length));
-}
-
-int CDatagramSocket::Connect(const Endpoint& peer) {
-    sockaddr_storage sa;
-    const socklen_t length = ToSockaddr(peer, sa);
-    return Result(connect(m_fd, reinterpret_cast<sockaddr*>(&sa), length));
-}
-
-int CDatagramSocket::Send(const std::string& bytes) {
-    return send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0 ? errno : 0;
 }
 
 int CDatagramSocket::SendTo(const std::string& bytes, const Endpoint& to) {
     sockaddr_storage sa;
-    const socklen_t length = ToSockaddr(to, sa);
+    const socklen_t length = SockaddrOf(to, sa);
     return sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), length) <
                    0
                ? errno
@@ -205,7 +120,7 @@ int CDatagramSocket::Receive(char* buffer, int capacity, int& length, Endpoint* 
         return errno;
     length = static_cast<int>(n);
     if (from)
-        *from = FromSockaddr(sa);
+        *from = EndpointOf(sa);
     return 0;
 }
 
@@ -237,8 +152,4 @@ int EnsureDescriptorRoom(int count) {
         getrlimit(RLIMIT_NOFILE, &limit);
     }
     return limit.rlim_cur > static_cast<rlim_t>(count) ? count : static_cast<int>(limit.rlim_cur);
-}
-
-int DescriptorReserve(int limit) {
-    return std::clamp(limit / 4, 8, 64);
 }

@@ -1,13 +1,12 @@
 #pragma once
 // One event loop's wait: an epoll set with a wake-up that any thread, or a signal handler, may
-// ring; and the non-blocking datagram sockets it watches.
+// ring; and a plain non-blocking datagram socket, for the stand-in servers.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "protocol/Endpoint.h"
-#include "sweep/IcmpError.h"
 
 class CPoller {
 public:
@@ -45,14 +44,7 @@ public:
 
     // Each returns 0, or the errno of the failure.
     int Open(bool ipv6);
-    // ICMP errors about the socket's datagrams are queued for NextError, with their sender.
-    int QueueErrors();
-    // The oldest queued error; false when none waits.
-    bool NextError(SocketError& error);
     int Bind(const Endpoint& local);
-    // Connected, the socket sees only its peer's datagrams, and the peer's refusals as errors.
-    int Connect(const Endpoint& peer);
-    int Send(const std::string& bytes);
     int SendTo(const std::string& bytes, const Endpoint& to);
     // The next datagram into buffer (at most capacity bytes kept); length is its whole length,
     // which may be more. Returns EAGAIN when none is waiting.
@@ -78,6 +70,3 @@ std::string Seconds(std::chrono::milliseconds d);
 // Lets this process hold at least count descriptors, as far as its hard limit allows; returns
 // how many it may hold now.
 int EnsureDescriptorRoom(int count);
-// Of a limit of open descriptors, how many to leave for the rest of the process: a quarter of it,
-// at least 8 (standard streams, the event loop, the echo sockets), at most 64.
-int DescriptorReserve(int limit);

@@ -4,16 +4,23 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <queue>
 
 #include "protocol/StatusDatagram.h"
+#include "sweep/AwaitingReplies.h"
+#include "sweep/EchoTracker.h"
 #include "sweep/Poller.h"
-#include "sweep/SweepEchoSocket.h"
 #include "sweep/SweepReply.h"
+#include "sweep/SweepSocket.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kEchoToken4 = ~std::uint64_t{0} - 1;
-constexpr std::uint64_t kEchoToken6 = ~std::uint64_t{0} - 2;
+constexpr std::uint64_t kQueryToken4 = 0, kQueryToken6 = 1, kEchoToken = 2; // and 3 for IPv6
+// Batches read per wake-up, so that resends and deadlines keep their time under a flood.
+constexpr int kBatchesPerTurn = 16;
+// A send the system had no room for is tried again this soon.
+constexpr auto kSendRetry = std::chrono::milliseconds(1);
 
 bool IsSystemRefusal(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM || error == EACCES ||
@@ -36,246 +43,266 @@ SweepStatus StatusOfError(int error) {
     }
 }
 
+// An ICMP error that came since the last look stands in a call's way until the queue is read.
+bool IsIcmpErrno(int e) {
+    return e == ECONNREFUSED || StatusOfError(e) == SweepStatus::Unreachable || e == EPROTO ||
+           e == EMSGSIZE || e == ENOPROTOOPT;
+}
+
 } // namespace
 
 struct CSweep::Loop {
     struct Slot {
         bool busy = false;
-        CDatagramSocket socket;
+        bool querying = false;    // awaiting the reply
+        bool pinging = false;     // answered; its echo waiting or out
+        bool unreachable = false; // an ICMP error said the way to the host is broken
         Endpoint target;
         SweepResult result;
-        Clock::time_point firstSend, nextSend, deadline;
+        Clock::time_point nextSend, deadline;
+        std::int64_t firstSentNs = 0; // wall clock; 0 until the first send left
         int sendsLeft = 0;
-        bool pinging = false;     // answered; its echo out or waiting
-        bool echoOut = false;     // the echo request is sent
-        bool unreachable = false; // an ICMP error said the way to the host is broken
-        std::uint16_t sequence = 0;
+        std::uint32_t timer = 0; // the live entry of the timer queue
     };
-    // Echoes of one address family: no more out at once than the socket's buffer holds replies.
-    struct EchoLine {
-        CEchoSocket socket;
-        std::string unavailable;
-        int out = 0;
-        std::deque<size_t> waiting;
+    struct Timer {
+        Clock::time_point when;
+        std::uint32_t slot, serial;
+        bool operator>(const Timer& o) const { return when > o.when; }
     };
-    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    // A pass's socket of one address family and the servers awaiting a reply through it.
+    struct Family {
+        explicit Family(size_t slots) : awaited(slots) {}
+        CSweepSocket socket;
+        bool tried = false;
+        int openError = 0;
+        std::vector<std::uint32_t> pending; // queries to send
+        CAwaitingReplies awaited;
+        int awaiting = 0;
+    };
 
     SweepOptions options;
+    SteadySweepClock steady;
+    SweepClock* clock;
     CPoller poller;
     std::vector<Slot> slots;
-    std::vector<size_t> freeSlots;
-    EchoLine echo4, echo6;
-    std::vector<std::uint32_t> slotOfSequence; // the slot whose echo carries a sequence number
-    std::uint16_t nextSequence = 1;
-    bool echoSent = false; // in this turn of the loop
+    std::vector<std::uint32_t> freeSlots;
+    std::deque<Family> families; // IPv4, IPv6 (a deque: a family never moves)
+    std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers;
+    std::uint32_t timerSerial = 0;
+    std::optional<CEchoTracker> echo;
+    CEchoTracker::OnDone echoDone;
     const std::function<void(const SweepResult&)>* onResult = nullptr;
     size_t busy = 0;
+    int expected = 1; // servers of the pass awaiting a reply at once, at most
 
     explicit Loop(SweepOptions o) : options(std::move(o)) {
-        if (options.concurrency < 1)
-            options.concurrency = 1;
-        if (options.retries < 0)
-            options.retries = 0;
-        // Room for the descriptors the process holds besides, or queries would fail for want of them;
-        // under a small limit the reserve shrinks with it, so that queries still go in parallel.
-        const int held = EnsureDescriptorRoom(options.concurrency + DescriptorReserve(1 << 30));
-        const int room = held - DescriptorReserve(held);
-        options.concurrency = std::max(1, std::min(options.concurrency, room));
+        clock = options.clock ? options.clock : &steady;
+        options.concurrency = std::max(1, options.concurrency);
+        for (int family = 0; family < 2; ++family)
+            families.emplace_back(static_cast<size_t>(options.concurrency));
+        options.retries = std::max(0, options.retries);
+        // The echo waits no longer than the query itself: a pass ends within its timeout of a reply.
+        options.pingTimeout = std::min(options.pingTimeout, options.timeout);
         slots.resize(static_cast<size_t>(options.concurrency));
         if (options.ping)
-            slotOfSequence.assign(size_t{1} << 16, kNoSlot);
+            echo.emplace(poller, kEchoToken, options.concurrency, options.pingTimeout);
+        echoDone = [this](const CEchoTracker::Outcome& o) {
+            SweepResult& r = slots[o.owner].result;
+            r.pingMs = o.pingMs;
+            r.pingError = o.error;
+            Finish(o.owner);
+        };
     }
 
-    EchoLine* Echo(bool ipv6) {
-        EchoLine& line = ipv6 ? echo6 : echo4;
-        if (!line.socket.IsOpen() && line.unavailable.empty()) {
-            if (!line.socket.Open(ipv6, options.concurrency, line.unavailable)) {
-            } else if (!poller.Watch(line.socket.Fd(), ipv6 ? kEchoToken6 : kEchoToken4)) {
-                line.unavailable = "cannot watch the ICMP socket: " + ErrorText(errno);
+    Family& FamilyOf(const Endpoint& e) { return families[e.ipv6 ? 1 : 0]; }
+
+    // How many servers of the family may await a reply at once: the concurrency, or what the
+    // receive buffer holds where the system keeps it smaller.
+    int Limit(const Family& f) const {
+        return f.socket.IsOpen() ? std::min(options.concurrency, f.socket.Capacity()) : options.concurrency;
+    }
+
+    bool Open(Family& f, bool ipv6) {
+        if (!f.tried) {
+            f.tried = true;
+            f.openError = f.socket.Open(ipv6, expected);
+            if (!f.openError && !poller.Watch(f.socket.Fd(), ipv6 ? kQueryToken6 : kQueryToken4)) {
+                f.openError = errno;
+                f.socket.Close();
             }
         }
-        return line.unavailable.empty() ? &line : nullptr;
+        return f.socket.IsOpen();
     }
 
-    void Finish(size_t s) {
+    void StopQuerying(std::uint32_t s) {
         Slot& slot = slots[s];
-        // Closing a socket takes it out of the epoll set; it is never shared.
-        slot.socket.Close();
-        if (slot.echoOut) {
-            --(slot.target.ipv6 ? echo6 : echo4).out;
-            slotOfSequence[slot.sequence] = kNoSlot;
-        }
+        if (!slot.querying)
+            return;
+        slot.querying = false;
+        Family& f = FamilyOf(slot.target);
+        --f.awaiting;
+        f.awaited.Remove(slot.target, s);
+    }
+
+    void Finish(std::uint32_t s) {
+        Slot& slot = slots[s];
+        StopQuerying(s);
         slot.busy = false;
         slot.pinging = false;
-        slot.echoOut = false;
+        slot.timer = 0;
         --busy;
         freeSlots.push_back(s);
         (*onResult)(slot.result);
     }
 
-    void Fail(size_t s, SweepStatus status, std::string error) {
+    void Fail(std::uint32_t s, SweepStatus status, std::string error) {
         slots[s].result.status = status;
         slots[s].result.error = std::move(error);
         Finish(s);
     }
 
-    void FailWithErrno(size_t s, const char* what, int error) {
+    void FailWithErrno(std::uint32_t s, const char* what, int error) {
         slots[s].result.systemRefused = IsSystemRefusal(error) && std::string(what) == "socket";
         if (error == ECONNREFUSED)
             return Fail(s, SweepStatus::Refused, "the port refused the query");
         Fail(s, StatusOfError(error), std::string(what) + ": " + ErrorText(error));
     }
 
+    void Schedule(std::uint32_t s) {
+        Slot& slot = slots[s];
+        slot.timer = ++timerSerial;
+        const Clock::time_point when =
+            slot.sendsLeft > 0 ? std::min(slot.nextSend, slot.deadline) : slot.deadline;
+        timers.push({when, s, slot.timer});
+    }
+
+    void QueueSend(std::uint32_t s, Clock::time_point now) {
+        Slot& slot = slots[s];
+        --slot.sendsLeft;
+        slot.nextSend = now + options.timeout / (options.retries + 1);
+        FamilyOf(slot.target).pending.push_back(s);
+        Schedule(s);
+    }
+
     void Start(size_t index, const Endpoint& target, Clock::time_point now) {
-        const size_t s = freeSlots.back();
+        const std::uint32_t s = freeSlots.back();
         freeSlots.pop_back();
         ++busy;
         Slot& slot = slots[s];
         slot.busy = true;
+        slot.querying = false;
         slot.unreachable = false;
         slot.target = target;
         slot.result = SweepResult{};
         slot.result.index = index;
-        slot.firstSend = now;
-        slot.nextSend = now;
+        slot.firstSentNs = 0;
         slot.deadline = now + options.timeout;
         slot.sendsLeft = options.retries + 1;
-        if (int e = slot.socket.Open(target.ipv6))
-            return FailWithErrno(s, "socket", e);
-        if (int e = slot.socket.QueueErrors())
-            return FailWithErrno(s, "socket", e);
-        if (int e = slot.socket.Connect(target))
-            return FailWithErrno(s, "connect", e);
-        if (!poller.Watch(slot.socket.Fd(), s))
-            return FailWithErrno(s, "socket", errno);
-        SendQuery(s, now);
+        Family& f = FamilyOf(target);
+        if (!Open(f, target.ipv6))
+            return FailWithErrno(s, "socket", f.openError);
+        slot.querying = true;
+        ++f.awaiting;
+        f.awaited.Add(target, s);
+        QueueSend(s, now);
     }
 
-    // The ICMP errors queued for a query: anyone on the way can send a port-unreachable naming our
-    // ports, so it refuses only from the server's own address; any other is kept as a note and the
-    // wait goes on. False when the query ended.
-    bool TakeErrors(size_t s) {
-        Slot& slot = slots[s];
-        SocketError e;
-        while (slot.socket.NextError(e)) {
+    // The errors queued for the family's socket, each matched to its server by the destination of
+    // the datagram it is about. Anyone on the way can send a port-unreachable naming our port, so it
+    // refuses only from the server's own address; any other is kept as a note and the wait goes on.
+    // Returns how many were read.
+    int TakeErrors(Family& f) {
+        return f.socket.TakeErrors([&](const QueuedError& q) {
+            const std::uint32_t s =
+                q.hasDestination ? f.awaited.First(q.destination) : CAwaitingReplies::kNone;
+            if (s == CAwaitingReplies::kNone)
+                return;
+            Slot& slot = slots[s];
+            const SocketError& e = q.error;
             if (!e.icmp)
-                return FailWithErrno(s, "receive", e.error), false;
+                return FailWithErrno(s, "receive", e.error);
             Endpoint host = slot.target;
             host.port = 0;
             const bool fromServer = e.hasOffender && e.offender == host;
             if (IsPortUnreachable(e) && fromServer)
-                return Fail(s, SweepStatus::Refused, "the port refused the query"), false;
+                return Fail(s, SweepStatus::Refused, "the port refused the query");
             slot.result.note =
                 "an ICMP " + IcmpErrorText(e) + (fromServer ? "" : ", not the server's address");
             slot.unreachable = slot.unreachable || SaysUnreachable(e);
-        }
-        return true;
+        });
     }
 
-    static bool IsIcmpErrno(int e) {
-        return e == ECONNREFUSED || StatusOfError(e) == SweepStatus::Unreachable || e == EPROTO ||
-               e == EMSGSIZE || e == ENOPROTOOPT;
-    }
-
-    void SendQuery(size_t s, Clock::time_point now) {
-        Slot& slot = slots[s];
-        --slot.sendsLeft;
-        const auto interval = options.timeout / (options.retries + 1);
-        slot.nextSend = now + interval;
-        const std::string query(kStatusQueryText, kStatusQueryLength);
-        int e = slot.socket.Send(query);
-        // An ICMP error that came since the last look stands in the send's way until it is read.
-        if (e && IsIcmpErrno(e)) {
-            if (!TakeErrors(s))
+    void Flush(Family& f) {
+        if (f.pending.empty())
+            return;
+        std::vector<std::uint32_t> batch;
+        batch.swap(f.pending);
+        std::vector<Endpoint> to;
+        std::vector<std::int64_t> sentNs;
+        const std::string_view query(kStatusQueryText, kStatusQueryLength);
+        for (int attempt = 0; !batch.empty(); ++attempt) {
+            // A server may have ended since its send was queued.
+            batch.erase(std::remove_if(batch.begin(), batch.end(),
+                                       [&](std::uint32_t s) { return !slots[s].querying; }),
+                        batch.end());
+            to.clear();
+            for (std::uint32_t s : batch)
+                to.push_back(slots[s].target);
+            sentNs.assign(to.size(), 0);
+            int error = 0;
+            const size_t sent = f.socket.Send(query, to.data(), sentNs.data(), to.size(), error);
+            for (size_t i = 0; i < sent; ++i) {
+                Slot& slot = slots[batch[i]];
+                if (slot.firstSentNs == 0)
+                    slot.firstSentNs = sentNs[i];
+            }
+            batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(sent));
+            if (batch.empty())
                 return;
-            e = slot.socket.Send(query);
+            // An error of an earlier datagram, given back by this call: read, then the send again.
+            if (IsIcmpErrno(error) && TakeErrors(f) > 0 && attempt < 64)
+                continue;
+            if (error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS || error == EINTR) {
+                f.pending.insert(f.pending.end(), batch.begin(), batch.end());
+                return;
+            }
+            FailWithErrno(batch.front(), "send", error);
+            batch.erase(batch.begin());
         }
-        if (e && e != EAGAIN)
-            FailWithErrno(s, "send", e);
     }
 
-    void OnReadable(size_t s) {
+    void OnReply(Family& f, const InDatagram& d) {
+        const std::uint32_t s = f.awaited.First(d.from);
+        if (s == CAwaitingReplies::kNone)
+            return; // from no server awaiting a reply, or not from its own port
         Slot& slot = slots[s];
-        if (!slot.busy || slot.pinging || !TakeErrors(s))
-            return;
-        char buffer[kReplyBufferSize + 1];
-        int length = 0;
-        const int e = slot.socket.Receive(buffer, sizeof buffer, length);
-        if (e == EAGAIN || e == EWOULDBLOCK || e == EINTR)
-            return;
-        // The error's record waits in the queue: the next turn reads it.
-        if (e && IsIcmpErrno(e))
-            return;
-        if (e)
-            return FailWithErrno(s, "receive", e);
-        const Clock::time_point now = Clock::now();
-        slot.result.queryMs = Millis(now - slot.firstSend);
-        ReadSweepReply(buffer, length, slot.result);
-        if (slot.result.status != SweepStatus::Up)
+        const std::int64_t at = d.receivedNs ? d.receivedNs : RealTimeNs();
+        slot.result.queryMs = std::max<std::int64_t>(0, at - slot.firstSentNs) / 1e6;
+        ReadSweepReply(d.data, d.length, slot.result);
+        StopQuerying(s);
+        if (slot.result.status != SweepStatus::Up || !options.ping)
             return Finish(s);
-        slot.socket.Close();
-        if (!options.ping)
+        slot.timer = 0; // the echo has its own deadline
+        if (!echo->Ask(s, slot.target, slot.result.pingError))
             return Finish(s);
-        EchoLine* line = Echo(slot.target.ipv6);
-        if (!line) {
-            slot.result.pingError = (slot.target.ipv6 ? echo6 : echo4).unavailable;
-            return Finish(s);
-        }
         slot.pinging = true;
-        if (line->out < line->socket.Capacity()) {
-            if (!SendEcho(s, *line, now))
-                Finish(s);
+    }
+
+    void OnQuerySocket(Family& f) {
+        if (!f.socket.IsOpen())
             return;
-        }
-        slot.deadline = Clock::time_point::max();
-        line->waiting.push_back(s);
-    }
-
-    // False when the request could not go out; the slot then says why.
-    bool SendEcho(size_t s, EchoLine& line, Clock::time_point now) {
-        Slot& slot = slots[s];
-        slot.sequence = nextSequence++;
-        slot.firstSend = now;
-        slot.deadline = now + options.pingTimeout;
-        if (int e = line.socket.Send(slot.target, slot.sequence)) {
-            slot.result.pingError = "cannot send the echo request: " + ErrorText(e);
-            return false;
-        }
-        slot.echoOut = true;
-        slotOfSequence[slot.sequence] = static_cast<std::uint32_t>(s);
-        ++line.out;
-        echoSent = true;
-        return true;
-    }
-
-    void SendWaitingEchoes(EchoLine& line) {
-        while (!line.waiting.empty() && line.out < line.socket.Capacity()) {
-            const size_t s = line.waiting.front();
-            line.waiting.pop_front();
-            if (!SendEcho(s, line, Clock::now()))
-                Finish(s);
-        }
-    }
-
-    // Every reply waiting in the socket at each wake, so that none is dropped for want of room.
-    void OnEcho(EchoLine& line) {
-        for (;;) {
-            Endpoint from;
-            std::uint16_t sequence = 0;
-            const int e = line.socket.Receive(from, sequence);
-            if (e == EAGAIN)
-                break;
-            if (e != 0 || slotOfSequence[sequence] == kNoSlot)
+        TakeErrors(f);
+        const auto onDatagram = [&](const InDatagram& d) { OnReply(f, d); };
+        for (int batch = 0; batch < kBatchesPerTurn; ++batch) {
+            int error = 0;
+            const int n = f.socket.Receive(kReplyBufferSize + 1, onDatagram, error);
+            if (n < 0 && (IsIcmpErrno(error) || error == EINTR)) {
+                TakeErrors(f);
                 continue;
-            const size_t s = slotOfSequence[sequence];
-            Endpoint host = slots[s].target;
-            host.port = 0;
-            if (!slots[s].echoOut || host != from)
-                continue;
-            slots[s].result.pingMs = Millis(Clock::now() - slots[s].firstSend);
-            Finish(s);
+            }
+            if (n <= 0)
+                return;
         }
-        SendWaitingEchoes(line);
     }
 
     std::string Timeout(const Slot& slot) const {
@@ -283,61 +310,64 @@ struct CSweep::Loop {
         return slot.result.note.empty() ? text : text + "; " + slot.result.note;
     }
 
-    // Sends that are due, deadlines that have passed; the time until the next one.
-    Clock::duration Tick(Clock::time_point now) {
-        Clock::duration next = Clock::duration::max();
-        echoSent = false;
-        for (size_t s = 0; s < slots.size(); ++s) {
-            Slot& slot = slots[s];
-            if (!slot.busy)
+    // Resends that are due and deadlines that have passed; when the next one falls due.
+    Clock::time_point Expire(Clock::time_point now) {
+        while (!timers.empty() && timers.top().when <= now) {
+            const Timer t = timers.top();
+            timers.pop();
+            Slot& slot = slots[t.slot];
+            if (!slot.busy || !slot.querying || slot.timer != t.serial)
                 continue;
-            if (now >= slot.deadline) {
-                if (slot.pinging) {
-                    slot.result.pingError = "no echo reply within " + Seconds(options.pingTimeout);
-                    Finish(s);
-                    SendWaitingEchoes(slot.target.ipv6 ? echo6 : echo4);
-                } else {
-                    Fail(s, slot.unreachable ? SweepStatus::Unreachable : SweepStatus::Silent, Timeout(slot));
-                }
-                continue;
-            }
-            if (!slot.pinging && slot.sendsLeft > 0 && now >= slot.nextSend)
-                SendQuery(s, now);
-            if (!slots[s].busy || (slot.pinging && !slot.echoOut))
-                continue;
-            next = std::min(next, slot.deadline - now);
-            if (!slot.pinging && slot.sendsLeft > 0)
-                next = std::min(next, slot.nextSend - now);
+            if (now >= slot.deadline)
+                Fail(t.slot, slot.unreachable ? SweepStatus::Unreachable : SweepStatus::Silent,
+                     Timeout(slot));
+            else if (slot.sendsLeft > 0 && now >= slot.nextSend)
+                QueueSend(t.slot, now);
+            else
+                Schedule(t.slot);
         }
-        // An echo sent for a slot the walk had passed is timed from now.
-        if (echoSent)
-            next = std::min<Clock::duration>(next, options.pingTimeout);
+        Clock::time_point next = timers.empty() ? Clock::time_point::max() : timers.top().when;
+        if (echo)
+            next = std::min(next, echo->Expire(now, echoDone));
         return next;
     }
 
     void Dispatch(std::uint64_t token) {
-        if (token == kEchoToken4)
-            return OnEcho(echo4);
-        if (token == kEchoToken6)
-            return OnEcho(echo6);
-        if (token < slots.size())
-            OnReadable(static_cast<size_t>(token));
+        if (token == kQueryToken4 || token == kQueryToken6)
+            return OnQuerySocket(families[token]);
+        if (echo && echo->Owns(token))
+            echo->OnReadable(token, echoDone);
     }
 
-    void Abandon() {
-        for (size_t s = 0; s < slots.size(); ++s) {
-            if (!slots[s].busy)
-                continue;
-            slots[s].socket.Close();
-            if (slots[s].echoOut)
-                slotOfSequence[slots[s].sequence] = kNoSlot;
-            slots[s].busy = slots[s].pinging = slots[s].echoOut = false;
+    // A new pass: its own sockets, so that no late reply of the last one is taken for a new reply.
+    void Begin(size_t targets, const std::function<void(const SweepResult&)>& results) {
+        onResult = &results;
+        expected = static_cast<int>(std::min<size_t>(targets, static_cast<size_t>(options.concurrency)));
+        freeSlots.clear();
+        for (size_t s = slots.size(); s-- > 0;)
+            freeSlots.push_back(static_cast<std::uint32_t>(s));
+        for (Slot& slot : slots)
+            slot = Slot{};
+        for (Family& f : families) {
+            f.socket.Close();
+            f.tried = false;
+            f.openError = 0;
+            f.pending.clear();
+            f.awaited.Clear();
+            f.awaiting = 0;
         }
-        for (EchoLine* line : {&echo4, &echo6}) {
-            line->out = 0;
-            line->waiting.clear();
-        }
+        timers = {};
+        if (echo)
+            echo->Clear();
         busy = 0;
+    }
+
+    void End() {
+        for (Family& f : families)
+            f.socket.Close();
+        timers = {};
+        if (echo)
+            echo->Clear();
     }
 };
 
@@ -347,40 +377,56 @@ CSweep::~CSweep() = default;
 bool CSweep::Run(const std::vector<Endpoint>& targets,
                  const std::function<void(const SweepResult&)>& onResult) {
     Loop& loop = *m_loop;
-    loop.onResult = &onResult;
-    loop.freeSlots.clear();
-    for (size_t s = loop.slots.size(); s-- > 0;)
-        loop.freeSlots.push_back(s);
-    loop.busy = 0;
+    loop.Begin(targets.size(), onResult);
     size_t next = 0;
     const auto dispatch = [&loop](std::uint64_t token) { loop.Dispatch(token); };
+    const auto room = [&] {
+        if (loop.freeSlots.empty() || next == targets.size())
+            return false;
+        const Loop::Family& f = loop.FamilyOf(targets[next]);
+        return f.awaiting < loop.Limit(f);
+    };
     while (!m_cancelled) {
-        const Clock::time_point now = Clock::now();
-        while (!loop.freeSlots.empty() && next < targets.size()) {
+        const Clock::time_point now = loop.clock->Now();
+        loop.Expire(now);
+        for (; room(); ++next)
             loop.Start(next, targets[next], now);
-            ++next;
-        }
-        const Clock::duration wait = loop.Tick(Clock::now());
-        if (loop.busy == 0 && next == targets.size())
+        for (Loop::Family& f : loop.families)
+            loop.Flush(f);
+        if (loop.echo)
+            loop.echo->Flush(now, loop.echoDone);
+        // Once more for what the starts and sends scheduled: when the loop must wake.
+        const Clock::time_point due = loop.Expire(now);
+        if (loop.busy == 0 && next == targets.size()) {
+            loop.End();
             return true;
-        // A slot freed by a deadline is filled before the loop sleeps.
-        if (!loop.freeSlots.empty() && next < targets.size())
+        }
+        // A server ended by a send is replaced before the loop sleeps.
+        if (room())
             continue;
+        Clock::duration wait = due == Clock::time_point::max() ? Clock::duration::max() : due - now;
+        if (!loop.families[0].pending.empty() || !loop.families[1].pending.empty())
+            wait = std::min<Clock::duration>(wait, kSendRetry);
+        wait = std::max(wait, Clock::duration::zero());
+        loop.clock->Sleeping(wait);
         if (!loop.poller.Wait(wait, dispatch) && loop.options.stopRequested && loop.options.stopRequested())
             break;
     }
-    loop.Abandon();
+    loop.End();
     return false;
 }
 
 bool CSweep::Pause(std::chrono::milliseconds duration) {
-    const Clock::time_point until = Clock::now() + duration;
+    SweepClock& clock = *m_loop->clock;
+    const Clock::time_point until = clock.Now() + duration;
     while (!m_cancelled) {
-        const Clock::duration left = until - Clock::now();
+        const Clock::duration left = until - clock.Now();
         if (left <= Clock::duration::zero())
             return true;
-        if (!m_loop->poller.Wait(left, [](std::uint64_t) {}) && m_loop->options.stopRequested &&
-            m_loop->options.stopRequested())
+        clock.Sleeping(left);
+        // A late echo reply is read and dropped, or it would wake the wait again at once.
+        if (!m_loop->poller.Wait(left, [this](std::uint64_t token) { m_loop->Dispatch(token); }) &&
+            m_loop->options.stopRequested && m_loop->options.stopRequested())
             return false;
     }
     return false;
@@ -388,5 +434,9 @@ bool CSweep::Pause(std::chrono::milliseconds duration) {
 
 void CSweep::Cancel() {
     m_cancelled = true;
+    m_loop->poller.Wake();
+}
+
+void CSweep::Wake() {
     m_loop->poller.Wake();
 }

@@ -1,17 +1,24 @@
 #pragma once
 // The parallel query engine: asks many game servers for their status at once from one thread.
 //
-// One event loop (epoll) over non-blocking connected UDP sockets, one per query in flight, at most
-// `concurrency` of them; a refused port shows at once from the ICMP error the system queues for
-// its socket, when that error came from the server's own address (any other is a note). Time is the
-// monotonic clock, and the loop's only sleep is the wait for the next datagram or deadline.
-// Memory grows with the concurrency, not with the list.
+// One event loop (epoll) over one unconnected non-blocking UDP socket a pass (one more for IPv6
+// when the pass has IPv6 servers): queries go out in batches (sendmmsg) and replies come in in
+// batches (recvmmsg). A datagram counts only when it comes from a server's own address and port.
+// A refused port shows at once from the ICMP error the system queues for the socket, matched to
+// its server by the datagram's original destination, when that error came from the server's own
+// address (any other is a note). The receive buffer is sized for the concurrency; where the system
+// holds it smaller, no more servers await a reply at once than it holds replies. query_ms and
+// ping_ms run from each datagram's send to the kernel's receive time, so the loop's own queue is
+// not in them. Deadlines follow the clock given (the monotonic one by default), and the loop's
+// only sleep is the wait for the next datagram or deadline. Memory grows with the concurrency,
+// not with the list.
 //
 // For each server: "anyt" to its port, resent at even intervals inside the timeout when retries
 // ask for it; the first datagram from the server is its reply, cut at its first zero byte and
 // decoded by the window's decoder; an empty datagram or the text "NULL" counts as no reply, as in
-// the window, and one over 1024 bytes as an error. With ping, each answering server gets one ICMP echo on the
-// same loop. A worker thread drives it the same way as the command's main thread:
+// the window, and one over 1024 bytes as an error. With ping, each answering server gets one ICMP
+// echo on the same loop, waited for no longer than the query's timeout. A worker thread drives it
+// the same way as the command's main thread:
 //
 //     CSweep sweep(options);                       // on the worker
 //     sweep.Run(targets, [&](const SweepResult& r) { queue.push(r); });   // per server as it ends
@@ -27,15 +34,17 @@
 #include "protocol/Endpoint.h"
 #include "protocol/ReplyDecoder.h"
 #include "protocol/StatusWord.h"
+#include "sweep/SweepClock.h"
 
 struct SweepOptions {
     std::chrono::milliseconds timeout{6000}; // per server, from its first send
     int retries = 1;                         // resends inside the timeout
     int concurrency = 256;                   // queries in flight at most
     bool ping = false;
-    std::chrono::milliseconds pingTimeout{5000}; // the echo's own wait, from the reply
+    std::chrono::milliseconds pingTimeout{5000}; // the echo's own wait, from the reply; at most timeout
     // Asked whenever a signal interrupts the wait: true ends the run as Cancel does.
     std::function<bool()> stopRequested;
+    SweepClock* clock = nullptr; // outlives the engine; null: the monotonic clock
 };
 
 struct SweepResult {
@@ -70,6 +79,8 @@ public:
     // and every later one at once.
     void Cancel();
     bool Cancelled() const { return m_cancelled.load(); }
+    // Any thread: the running Run or Pause reads its clock again.
+    void Wake();
 
 private:
     struct Loop;

@@ -10,13 +10,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "sweep/SweepClock.h"
+#include "sweep/SweepSocket.h"
+
 namespace {
-constexpr int kDataBytes = 32;
+constexpr size_t kDataBytes = 32;
 constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0, kEchoRequest6 = 128, kEchoReply6 = 129;
 constexpr int kIcmp4 = IPPROTO_ICMP, kIcmp6 = IPPROTO_ICMPV6;
-// What one small ICMP packet takes of a receive buffer, with the kernel's own bookkeeping; its
-// true figure is nearer 800 bytes on loopback.
-constexpr int kBytesPerReply = 2048;
+constexpr int kBatch = 256;
+constexpr size_t kPacketBytes = 8 + kDataBytes;
+constexpr size_t kReceiveBytes = 1504; // a whole number of 8-byte words
+constexpr size_t kControlBytes = 64;
 
 std::uint16_t Checksum(const std::uint8_t* data, size_t length) {
     std::uint32_t sum = 0;
@@ -50,21 +54,6 @@ void AcceptOnlyEchoReplies(int fd, bool ipv6) {
     setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
 }
 
-// Room for inFlight replies: beyond net.core.rmem_max only with CAP_NET_ADMIN. Returns how many
-// the buffer now holds.
-int SizeReceiveBuffer(int fd, int inFlight) {
-    const long long wanted = static_cast<long long>(inFlight) * kBytesPerReply;
-    const int bytes = static_cast<int>(std::min<long long>(wanted, 1 << 30));
-    int now = 0;
-    socklen_t size = sizeof now;
-    getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &now, &size);
-    // The kernel keeps twice what is asked, the half beyond for its bookkeeping.
-    if (now < wanted && setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-    size = sizeof now;
-    getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &now, &size);
-    return std::max(1, now / kBytesPerReply);
-}
 } // namespace
 
 bool CEchoSocket::Open(bool ipv6, int inFlight, std::string& reason) {
@@ -74,6 +63,7 @@ bool CEchoSocket::Open(bool ipv6, int inFlight, std::string& reason) {
     // EACCES: our group lies outside net.ipv4.ping_group_range (it covers IPv6 too).
     m_fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (m_fd >= 0) {
+        StampReceives(m_fd);
         m_capacity = SizeReceiveBuffer(m_fd, inFlight);
         return true;
     }
@@ -88,68 +78,106 @@ bool CEchoSocket::Open(bool ipv6, int inFlight, std::string& reason) {
     m_raw = true;
     m_identifier = static_cast<std::uint16_t>(std::random_device{}());
     AcceptOnlyEchoReplies(m_fd, ipv6);
+    StampReceives(m_fd);
     m_capacity = SizeReceiveBuffer(m_fd, inFlight);
     return true;
 }
 
-int CEchoSocket::Send(const Endpoint& to, std::uint16_t sequence) {
-    std::uint8_t packet[8 + kDataBytes] = {};
-    packet[0] = m_ipv6 ? kEchoRequest6 : kEchoRequest4;
-    packet[4] = static_cast<std::uint8_t>(m_identifier >> 8);
-    packet[5] = static_cast<std::uint8_t>(m_identifier);
-    packet[6] = static_cast<std::uint8_t>(sequence >> 8);
-    packet[7] = static_cast<std::uint8_t>(sequence);
-    for (int i = 0; i < kDataBytes; ++i)
-        packet[8 + i] = static_cast<std::uint8_t>(i);
-    // The kernel sums ICMPv6 itself; ICMPv4 on a raw socket needs ours.
-    if (!m_ipv6) {
-        const std::uint16_t sum = Checksum(packet, sizeof packet);
-        packet[2] = static_cast<std::uint8_t>(sum >> 8);
-        packet[3] = static_cast<std::uint8_t>(sum);
+size_t CEchoSocket::Send(const Endpoint* to, const std::uint16_t* sequence, std::int64_t* sentNs,
+                         size_t count, int& error) {
+    error = 0;
+    constexpr size_t kChunk = 64; // the stamps of a chunk are taken as it leaves
+    std::uint8_t packets[kChunk][kPacketBytes];
+    sockaddr_storage names[kChunk];
+    iovec parts[kChunk];
+    mmsghdr messages[kChunk];
+    size_t done = 0;
+    while (done < count) {
+        const size_t n = std::min(kChunk, count - done);
+        for (size_t i = 0; i < n; ++i) {
+            std::uint8_t* packet = packets[i];
+            std::memset(packet, 0, kPacketBytes);
+            packet[0] = m_ipv6 ? kEchoRequest6 : kEchoRequest4;
+            packet[4] = static_cast<std::uint8_t>(m_identifier >> 8);
+            packet[5] = static_cast<std::uint8_t>(m_identifier);
+            packet[6] = static_cast<std::uint8_t>(sequence[done + i] >> 8);
+            packet[7] = static_cast<std::uint8_t>(sequence[done + i]);
+            for (size_t b = 0; b < kDataBytes; ++b)
+                packet[8 + b] = static_cast<std::uint8_t>(b);
+            // The kernel sums ICMPv6 itself; ICMPv4 on a raw socket needs ours.
+            if (!m_ipv6) {
+                const std::uint16_t sum = Checksum(packet, kPacketBytes);
+                packet[2] = static_cast<std::uint8_t>(sum >> 8);
+                packet[3] = static_cast<std::uint8_t>(sum);
+            }
+            Endpoint host = to[done + i];
+            host.port = 0;
+            parts[i] = iovec{packet, kPacketBytes};
+            messages[i] = mmsghdr{};
+            messages[i].msg_hdr.msg_name = &names[i];
+            messages[i].msg_hdr.msg_namelen = SockaddrOf(host, names[i]);
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const std::int64_t now = RealTimeNs();
+        const int sent = sendmmsg(m_fd, messages, static_cast<unsigned>(n), 0);
+        if (sent < 0) {
+            error = errno;
+            return done;
+        }
+        std::fill(sentNs + done, sentNs + done + sent, now);
+        done += static_cast<size_t>(sent);
+        if (static_cast<size_t>(sent) < n) {
+            // The next one failed; asked alone it says why.
+            if (sendmsg(m_fd, &messages[sent].msg_hdr, 0) < 0) {
+                error = errno;
+                return done;
+            }
+            sentNs[done++] = RealTimeNs();
+        }
     }
-    sockaddr_storage sa{};
-    socklen_t length;
-    if (m_ipv6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&sa);
-        a->sin6_family = AF_INET6;
-        std::memcpy(&a->sin6_addr, to.bytes.data(), 16);
-        length = sizeof *a;
-    } else {
-        auto* a = reinterpret_cast<sockaddr_in*>(&sa);
-        a->sin_family = AF_INET;
-        std::memcpy(&a->sin_addr, to.bytes.data(), 4);
-        length = sizeof *a;
-    }
-    return sendto(m_fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&sa), length) < 0 ? errno : 0;
+    return done;
 }
 
-int CEchoSocket::Receive(Endpoint& from, std::uint16_t& sequence) {
-    std::uint8_t packet[1500];
-    sockaddr_storage sa{};
-    socklen_t size = sizeof sa;
-    const ssize_t n = recvfrom(m_fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&sa), &size);
-    if (n < 0)
-        return errno == EAGAIN || errno == EWOULDBLOCK ? EAGAIN : -1;
-    const std::uint8_t* icmp = packet;
-    size_t length = static_cast<size_t>(n);
-    if (m_raw && !m_ipv6) { // a raw IPv4 socket hands over the IP header too
-        const size_t header = length > 0 ? static_cast<size_t>(packet[0] & 0x0f) * 4 : 0;
-        if (header < 20 || header > length)
-            return -1;
-        icmp += header;
-        length -= header;
+int CEchoSocket::Receive(const std::function<void(const Endpoint&, std::uint16_t, std::int64_t)>& onReply) {
+    // Each message's control data first, on the alignment its headers need.
+    const size_t each = kControlBytes + kReceiveBytes;
+    m_buffers.resize(each * kBatch / sizeof(std::uint64_t));
+    sockaddr_storage names[kBatch];
+    iovec parts[kBatch];
+    mmsghdr messages[kBatch];
+    for (size_t i = 0; i < kBatch; ++i) {
+        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(m_buffers.data()) + each * i;
+        parts[i] = iovec{at + kControlBytes, kReceiveBytes};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &names[i];
+        messages[i].msg_hdr.msg_namelen = sizeof names[i];
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+        messages[i].msg_hdr.msg_control = at;
+        messages[i].msg_hdr.msg_controllen = kControlBytes;
     }
-    if (length < 8 || icmp[0] != (m_ipv6 ? kEchoReply6 : kEchoReply4))
-        return -1;
-    if (m_raw && (icmp[4] << 8 | icmp[5]) != m_identifier)
-        return -1;
-    sequence = static_cast<std::uint16_t>(icmp[6] << 8 | icmp[7]);
-    from = Endpoint{};
-    from.ipv6 = m_ipv6;
-    if (m_ipv6)
-        std::memcpy(from.bytes.data(), &reinterpret_cast<const sockaddr_in6*>(&sa)->sin6_addr, 16);
-    else
-        std::memcpy(from.bytes.data(), &reinterpret_cast<const sockaddr_in*>(&sa)->sin_addr, 4);
-    from.port = 0;
-    return 0;
+    const int n = recvmmsg(m_fd, messages, kBatch, MSG_DONTWAIT, nullptr);
+    if (n <= 0)
+        return 0;
+    for (int m = 0; m < n; ++m) {
+        const std::uint8_t* icmp = static_cast<const std::uint8_t*>(parts[m].iov_base);
+        size_t length = messages[m].msg_len;
+        if (m_raw && !m_ipv6) { // a raw IPv4 socket hands over the IP header too
+            const size_t header = length > 0 ? static_cast<size_t>(icmp[0] & 0x0f) * 4 : 0;
+            if (header < 20 || header > length)
+                continue;
+            icmp += header;
+            length -= header;
+        }
+        if (length < 8 || icmp[0] != (m_ipv6 ? kEchoReply6 : kEchoReply4))
+            continue;
+        if (m_raw && (icmp[4] << 8 | icmp[5]) != m_identifier)
+            continue;
+        Endpoint from = EndpointOf(names[m]);
+        from.ipv6 = m_ipv6;
+        from.port = 0;
+        onReply(from, static_cast<std::uint16_t>(icmp[6] << 8 | icmp[7]), ReceivedNs(messages[m].msg_hdr));
+    }
+    return n;
 }

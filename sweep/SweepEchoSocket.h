@@ -1,11 +1,15 @@
 #pragma once
 // ICMP echo for the engine's loop: one non-blocking socket per address family for every server,
 // a datagram ICMP socket (net.ipv4.ping_group_range) or, where the process may open it, a raw one.
-// Requests are told apart by their sequence number; no name is ever looked up. The socket's
+// Requests are told apart by their sequence number; no name is ever looked up. Requests go out
+// in batches (sendmmsg) and replies come in in batches (recvmmsg) with the kernel's receive time.
+// The socket's
 // receive buffer is sized for the echoes the loop keeps in flight; where the system holds it
 // smaller, Capacity says how many replies it holds, and no more echoes should be out at once.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "protocol/Endpoint.h"
 
@@ -24,16 +28,20 @@ public:
     // How many replies the receive buffer holds; at least 1.
     int Capacity() const { return m_capacity; }
 
-    // 0, or the errno of the failure.
-    int Send(const Endpoint& to, std::uint16_t sequence);
-    // The next packet: 0 with the sender and sequence of an echo reply to us, EAGAIN when none is
-    // waiting, -1 for a packet that is no reply of ours.
-    int Receive(Endpoint& from, std::uint16_t& sequence);
+    // Requests to to[i] with sequence[i], in order; returns how many went, and when fewer, error
+    // is the errno of the first that did not. sentNs[i] is the wall clock as request i left.
+    size_t Send(const Endpoint* to, const std::uint16_t* sequence, std::int64_t* sentNs, size_t count,
+                int& error);
+    // The packets waiting now, one batch at most: each echo reply to us goes to onReply with its
+    // sender (port 0), sequence and the kernel's receive time (0 when it gave none). Returns how
+    // many packets were read; 0 when none waits.
+    int Receive(const std::function<void(const Endpoint&, std::uint16_t, std::int64_t)>& onReply);
 
 private:
     int m_fd = -1;
     bool m_ipv6 = false;
     bool m_raw = false;
     int m_capacity = 1;
-    std::uint16_t m_identifier = 0; // ours on a raw socket; the kernel's on a datagram one
+    std::uint16_t m_identifier = 0;       // ours on a raw socket; the kernel's on a datagram one
+    std::vector<std::uint64_t> m_buffers; // 8-byte aligned
 };

@@ -47,6 +47,7 @@ TEST(CliIsolated, ADescriptorLimitOf32LeavesAtLeast16QueriesInFlight) {
             stop = true;
             serving.join();
             checks.Equal("exit: none answers (" + run.err + ")", run.status, 1);
+            checks.Equal("nothing on standard error", run.err, std::string());
             checks.True("256 silent servers at 0.25 s within 5 s", took < 5s);
             // A query is in flight for the timeout after it is sent; count the most sent in one timeout.
             std::sort(queries.begin(), queries.end());

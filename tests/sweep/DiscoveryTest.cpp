@@ -94,8 +94,8 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
         if (std::string failed = StartLan(lan, kServers); !failed.empty())
             return failed;
         DiscoveryOptions o;
-        o.timeout = 400ms;
-        o.retries = 0;
+        o.sweep.timeout = 400ms;
+        o.sweep.retries = 0;
         // One query: the every-second server lets it pass, the silent one never answers.
         Found once = Discover(o);
         checks.Equal("one query: nothing found", Names(once), std::string());
@@ -108,14 +108,14 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
                     lan.ServerOutput(0).find("-> silent") != std::string::npos);
 
         // Three sends: the every-second server answers the first and the third; one result.
-        o.retries = 2;
+        o.sweep.retries = 2;
         Found thrice = Discover(o);
         checks.Equal("three sends", Names(thrice), std::string("10.77.0.13:6971 "));
         checks.Equal("the second reply is ignored", thrice.outcome.ignoredReplies, size_t{1});
         checks.True("done", thrice.outcome.kind == DiscoveryOutcome::Kind::Done);
 
         // Its next query is one it lets pass: the resend halfway through the timeout finds it.
-        o.retries = 1;
+        o.sweep.retries = 1;
         Found retried = Discover(o);
         checks.Equal("with a resend", Names(retried), std::string("10.77.0.13:6971 "));
         const SweepResult& r = retried.servers["10.77.0.13:6971"].result;
@@ -126,10 +126,10 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
         checks.Equal("nothing ignored", retried.outcome.ignoredReplies, size_t{0});
 
         // The second port, with an echo to the server that answered from the bridge's subnet.
-        o.retries = 0;
+        o.sweep.retries = 0;
         o.port = 6972;
-        o.ping = true;
-        o.pingTimeout = 1000ms;
+        o.sweep.ping = true;
+        o.sweep.pingTimeout = 1000ms;
         Found second = Discover(o);
         checks.Equal("on the second port", Names(second), std::string("10.77.0.12:6972 "));
         const SweepResult& s = second.servers["10.77.0.12:6972"].result;
@@ -138,7 +138,7 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
 
         // A broadcast address of another subnet: nothing found, and why it went nowhere.
         o.port = 6971;
-        o.retries = 1;
+        o.sweep.retries = 1;
         o.broadcasts = {Ipv4Endpoint(Ip("10.78.0.255"), 1)};
         Found other = Discover(o);
         checks.Equal("another subnet", Names(other), std::string());
@@ -160,7 +160,7 @@ TEST(DiscoveryOnALan, CancelFromAnotherThreadEndsThePassAndEveryLaterOne) {
         if (std::string failed = StartLan(lan, {}); !failed.empty())
             return failed;
         DiscoveryOptions o;
-        o.timeout = 60s;
+        o.sweep.timeout = 60s;
         CDiscovery discovery(o);
         std::thread cancel([&] {
             std::this_thread::sleep_for(100ms);
@@ -181,7 +181,7 @@ TEST(DiscoveryIsolated, NoInterfaceWithABroadcastAddressIsSaid) {
     EXPECT_ISOLATED(IsolationOptions{}, [] {
         ChildChecks checks;
         DiscoveryOptions o;
-        o.timeout = 100ms;
+        o.sweep.timeout = 100ms;
         CDiscovery discovery(o);
         const DiscoveryOutcome out = discovery.Run([](const DiscoveredServer&) {});
         checks.True("no broadcast address", out.kind == DiscoveryOutcome::Kind::NoBroadcast);

@@ -80,7 +80,8 @@ struct ForgedCase {
     std::uint8_t code;  // of destination-unreachable: 3 port, 1 host
     bool serverAnswers; // 50 ms after the forged error
     SweepStatus status;
-    const char* errorSays; // in the result's error; "" for none
+    const char* errorSays;                     // in the result's error; "" for none
+    std::uint16_t aboutPort = kGameServerPort; // the destination port of the datagram it names
 };
 
 void PrintTo(const ForgedCase& c, std::ostream* os) {
@@ -115,7 +116,7 @@ TEST_P(SweepForgedIcmp, OnlyTheServersOwnRefusalCounts) {
                 return;
             }
             serverError = ForgeUnreachable(raw, c.code, Addr(c.from), client.sin_addr.s_addr,
-                                           ntohs(client.sin_port), Addr("127.0.0.2"), kGameServerPort);
+                                           ntohs(client.sin_port), Addr("127.0.0.2"), c.aboutPort);
             if (!c.serverAnswers)
                 return;
             std::this_thread::sleep_for(50ms);
@@ -155,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "port unreachable from 127.0.0.99"},
         ForgedCase{"HostUnreachableFromARouterThenSilence", "127.0.0.99", 1, false, SweepStatus::Unreachable,
                    "host unreachable from 127.0.0.99"},
-        ForgedCase{"HostUnreachableThenTheReply", "127.0.0.99", 1, true, SweepStatus::Up, ""}),
+        ForgedCase{"HostUnreachableThenTheReply", "127.0.0.99", 1, true, SweepStatus::Up, ""},
+        // Errors are matched to a server by the destination of the datagram they name, port included.
+        ForgedCase{"PortUnreachableFromTheServerAboutAnotherPort", "127.0.0.2", 3, true, SweepStatus::Up, "",
+                   6972}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

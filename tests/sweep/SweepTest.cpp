@@ -1,16 +1,23 @@
 // The engine on loopback against the stand-in server: every status, retries, the concurrency
-// bound, the deadline, Cancel from another thread, the echo, IPv6. Addresses: 127.11.0.0/16.
+// bound, the deadline, refusals matched to their servers, Cancel from another
+// thread, the echo, IPv6, a small descriptor limit. Addresses: 127.11.0.0/16.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/socket/Winsock.h"
 #include "sweep/Sweep.h"
 #include "tests/echo/Isolation.h"
 #include "tests/support/StandInFixture.h"
+#include "tests/sweep/ManualSweepClock.h"
 #include "tools/RangeServer.h"
 #include "tools/SimRunner.h"
 
@@ -186,6 +193,8 @@ TEST_F(Sweep, AtMostConcurrencySocketsAndEveryServerOnce) {
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// On a clock of the test's own: the refusal comes while the clock stands still, nothing ends a
+// moment before the deadline, and every silent server ends at it.
 TEST_F(Sweep, WithoutRetriesAPassEndsByTheTimeoutAndARefusalComesAtOnce) {
     SimOptions silent;
     silent.silent = true;
@@ -194,25 +203,93 @@ TEST_F(Sweep, WithoutRetriesAPassEndsByTheTimeoutAndARefusalComesAtOnce) {
     for (int i = 0; i < 20; ++i)
         targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (3u << 8) | i)));
     targets.push_back(At("127.11.4.1")); // nothing listens there
+    ManualSweepClock clock;
     SweepOptions o;
     o.timeout = 500ms;
     o.retries = 0;
+    o.clock = &clock;
     CSweep sweep(o);
-    const Clock::time_point start = Clock::now();
-    Clock::duration refusedAfter{};
-    size_t silentCount = 0;
-    ASSERT_TRUE(sweep.Run(targets, [&](const SweepResult& r) {
-        if (r.status == SweepStatus::Refused)
-            refusedAfter = Clock::now() - start;
-        if (r.status == SweepStatus::Silent)
-            ++silentCount;
-    }));
-    const Clock::duration took = Clock::now() - start;
-    EXPECT_EQ(silentCount, 20u);
-    EXPECT_LT(took, 600ms);
-    EXPECT_GE(took, 500ms);
-    EXPECT_GT(refusedAfter, Clock::duration::zero());
-    EXPECT_LT(refusedAfter, 250ms);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<SweepResult> results;
+    bool returned = false, completed = false;
+    std::thread running([&] {
+        const bool ok = sweep.Run(targets, [&](const SweepResult& r) {
+            std::lock_guard<std::mutex> lock(mutex);
+            results.push_back(r);
+            changed.notify_all();
+        });
+        std::lock_guard<std::mutex> lock(mutex);
+        completed = ok;
+        returned = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 30s, [&] { return !results.empty(); })) << "no result at all";
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].status, SweepStatus::Refused) << results[0].error;
+        EXPECT_EQ(results[0].index, 20u);
+    }
+    const size_t sleeps = clock.Sleeps();
+    clock.Advance(499ms);
+    sweep.Wake();
+    EXPECT_TRUE(clock.WaitForSleeps(sleeps + 2, 30s)) << "the loop did not go back to sleep";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(results.size(), 1u) << "a server ended before its deadline";
+        EXPECT_FALSE(returned);
+    }
+    clock.Advance(1ms);
+    sweep.Wake();
+    running.join();
+    EXPECT_TRUE(completed);
+    ASSERT_EQ(results.size(), 21u);
+    for (size_t i = 1; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].status, SweepStatus::Silent) << results[i].index;
+        EXPECT_EQ(results[i].error, "no reply within 0.5 s");
+    }
+}
+
+// Refusals of one pass come from one socket's error queue, each matched to its server by the
+// address and port it was sent to: a refused port beside an answering one of the same address,
+// and a server listed twice, both answered.
+TEST_F(Sweep, EachRefusalFindsItsServerByAddressAndPort) {
+    SimOptions own;
+    own.host = "Server {address}";
+    ServeRange("127.11.7.0/29", own); // .0 to .7 answer on their port
+    const struct {
+        Endpoint target;
+        SweepStatus status;
+    } cases[] = {
+        {At("127.11.7.1"), SweepStatus::Up},
+        {At("127.11.7.1", 6972), SweepStatus::Refused},
+        {At("127.11.7.9"), SweepStatus::Refused},
+        {At("127.11.7.2"), SweepStatus::Up},
+        {At("127.11.7.3", 6972), SweepStatus::Refused},
+        {At("127.11.7.3"), SweepStatus::Up},
+        {At("127.11.7.2"), SweepStatus::Up},
+        {At("127.11.7.12"), SweepStatus::Refused},
+        {At("127.11.7.7"), SweepStatus::Up},
+    };
+    std::vector<Endpoint> targets;
+    for (const auto& c : cases)
+        targets.push_back(c.target);
+    SweepOptions o;
+    o.timeout = 2s;
+    o.retries = 0;
+    const auto results = ByIndex(Run(targets, o));
+    ASSERT_EQ(results.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SweepResult& r = results.at(i);
+        const std::string name = IpText(cases[i].target) + ":" + std::to_string(cases[i].target.port);
+        EXPECT_EQ(r.status, cases[i].status) << name << ": " << r.error;
+        if (cases[i].status == SweepStatus::Up)
+            EXPECT_EQ(r.texts[static_cast<size_t>(ReplyField::Host)].str(),
+                      "Server " + IpText(cases[i].target));
+        else
+            EXPECT_EQ(r.error, "the port refused the query") << name;
+    }
 }
 
 TEST_F(Sweep, CancelFromAnotherThreadEndsTheRunAndEveryLaterOne) {
@@ -299,6 +376,79 @@ TEST(SweepIsolated, NoIcmpSocketGivesAReasonAndStillTheResult) {
         checks.True("the reason names the ICMP socket: " + result.pingError,
                     result.pingError.find("ICMP socket") != std::string::npos);
         ws::WSACleanup();
+        return checks.Failures();
+    });
+}
+
+// Under a limit of 32 descriptors, soft and hard as `ulimit -n 32` sets them, 256 silent servers
+// all await their reply at once: the pass needs no descriptor per server.
+TEST(SweepIsolated, ASmallDescriptorLimitDoesNotBoundThePass) {
+    EXPECT_ISOLATED(IsolationOptions{}, [] {
+        ChildChecks checks;
+        // Low descriptors kept for the engine; the servers' lie above them.
+        int held[12];
+        for (int& fd : held)
+            fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        SimOptions sim;
+        sim.silent = true;
+        sim.range = "127.0.9.0/24";
+        CRangeServer server(sim);
+        std::string error;
+        if (!server.Open(error))
+            return SkipBecause("cannot serve 256 addresses: " + error);
+        std::mutex mutex;
+        std::condition_variable queried;
+        size_t queries = 0;
+        std::atomic<bool> stop{false};
+        std::thread serving([&] {
+            server.Serve([&] { return stop.load(); },
+                         [&](const SimQuery&) {
+                             std::lock_guard<std::mutex> lock(mutex);
+                             ++queries;
+                             queried.notify_all();
+                         });
+        });
+        for (int fd : held)
+            close(fd);
+        const rlimit limit{32, 32};
+        checks.True("the limit is set", setrlimit(RLIMIT_NOFILE, &limit) == 0);
+        std::vector<Endpoint> targets;
+        for (std::uint32_t i = 0; i < 256; ++i)
+            targets.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (9u << 8) | i)));
+        ManualSweepClock clock;
+        SweepOptions o;
+        o.timeout = 100ms;
+        o.retries = 0;
+        o.concurrency = 256;
+        o.clock = &clock;
+        std::vector<SweepResult> results;
+        bool completed = false;
+        {
+            CSweep sweep(o);
+            std::thread running(
+                [&] { completed = sweep.Run(targets, [&](const SweepResult& r) { results.push_back(r); }); });
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                checks.True("every query out before the clock moves (" + std::to_string(queries) + " came)",
+                            queried.wait_for(lock, 30s, [&] { return queries >= 256; }));
+            }
+            clock.Advance(100ms);
+            sweep.Wake();
+            running.join();
+        }
+        stop = true;
+        serving.join();
+        checks.True("the pass completed", completed);
+        checks.Equal("results", results.size(), size_t{256});
+        size_t silentCount = 0;
+        std::string other;
+        for (const SweepResult& r : results) {
+            silentCount += r.status == SweepStatus::Silent && !r.systemRefused;
+            if (r.status != SweepStatus::Silent && other.empty())
+                other = r.error;
+        }
+        checks.Equal("silent, none refused by the system (first other: " + other + ")", silentCount,
+                     size_t{256});
         return checks.Failures();
     });
 }
