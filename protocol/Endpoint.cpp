@@ -1,5 +1,6 @@
 #include "protocol/Endpoint.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <thread>
 
 #include "protocol/Latin1Text.h"
 
@@ -131,6 +133,23 @@ struct Lookup {
 };
 } // namespace
 
+namespace {
+// The lookup's thread sets a request's answer before it takes the queue's lock to dequeue the
+// request, so an answer seen is not yet a block given back. Cancelling takes that lock and says
+// "all done" only once the request has left the queue; until then the block must live.
+bool LookupLetGo(gaicb* block) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    for (;;) {
+        const int state = gai_cancel(block);
+        if (state == EAI_ALLDONE || state == EAI_CANCELED)
+            return true;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::yield();
+    }
+}
+} // namespace
+
 std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
                                          std::chrono::milliseconds bound) {
     std::vector<Resolution> results(names.size());
@@ -153,7 +172,10 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
             results[i].error = "cannot start the lookup of " + names[i];
         return results;
     }
+    // The wait polls rather than suspends: a suspended waiter that sees an answer may return while
+    // the lookup's thread is about to wake it, and that thread then writes to the waiter's stack.
     const auto deadline = std::chrono::steady_clock::now() + bound;
+    auto nap = std::chrono::microseconds(200);
     for (;;) {
         bool pending = false;
         for (gaicb* b : list)
@@ -161,9 +183,8 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
         const auto left = deadline - std::chrono::steady_clock::now();
         if (!pending || left <= std::chrono::nanoseconds::zero())
             break;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-        gai_suspend(list.data(), static_cast<int>(list.size()), &wait);
+        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(nap, left));
+        nap = std::min(nap * 2, std::chrono::microseconds(5000));
     }
     for (size_t i = 0; i < names.size(); ++i) {
         Resolution& r = results[i];
@@ -186,5 +207,8 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
         r.ok = true;
         freeaddrinfo(list[i]->ar_result);
     }
+    for (size_t i = 0; i < lookups.size(); ++i)
+        if (lookups[i] && !LookupLetGo(list[i]))
+            lookups[i].release();
     return results;
 }
