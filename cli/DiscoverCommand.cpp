@@ -1,4 +1,5 @@
 #include "cli/DiscoverCommand.h"
+#include "cli/ExitCode.h"
 
 #include <algorithm>
 #include <map>
@@ -86,9 +87,9 @@ bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& 
 int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream& err) {
     OutputPlan plan;
     std::string error;
-    if (!PlanOutput(c.output, ResultShape(false), c.terminal, plan, error)) {
+    if (!PlanOutput(c.output, ResultShape(false), c.terminalWidth, plan, error)) {
         err << "pitlark-cli: " << error << "\n";
-        return 2;
+        return kExitUsage;
     }
     DiscoveryOptions options;
     for (const std::string& text : c.broadcasts) {
@@ -97,7 +98,7 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         if (!ParseAddressText(text, parsed, reason) || parsed.kind != AddressText::Kind::Ipv4 ||
             text.find(':') != std::string::npos) {
             err << "pitlark-cli: --broadcast needs a dotted IPv4 address, not " << QuotedText(text) << "\n";
-            return 2;
+            return kExitUsage;
         }
         options.broadcasts.push_back(parsed.endpoint);
     }
@@ -123,15 +124,15 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         });
     } catch (const std::system_error& e) {
         err << "pitlark-cli: " << e.what() << "\n";
-        return 3;
+        return kExitSystem;
     }
     if (outcome.kind == DiscoveryOutcome::Kind::Refused) {
         err << "pitlark-cli: " << outcome.reason << "\n";
-        return 3;
+        return kExitSystem;
     }
     if (outcome.kind == DiscoveryOutcome::Kind::NoBroadcast) {
         err << "pitlark-cli: " << outcome.reason << "; give one with --broadcast\n";
-        return 3;
+        return kExitSystem;
     }
     for (const std::string& warning : outcome.warnings)
         err << "pitlark-cli: " << warning << "\n";
@@ -152,9 +153,9 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
     WriteObjects(c, plan, objects, out);
     if (outcome.kind == DiscoveryOutcome::Kind::Cancelled) {
         err << "pitlark-cli: interrupted\n";
-        return 130;
+        return kExitInterrupted;
     }
     if (c.add && !AddFound(c.file, found, err))
-        return 2;
-    return up ? 0 : 1;
+        return kExitUsage;
+    return up ? kExitAnswered : kExitNoAnswer;
 }

@@ -18,7 +18,7 @@ struct DiscoverCommand {
     bool add = false;
     OutputRequest output;
     bool quiet = false;
-    bool terminal = false; // out is a terminal: table cells are cut
+    size_t terminalWidth = 0; // out's terminal's columns, which the table keeps within; 0: none
 };
 
 // The exit status: 0 a server answered, 1 none did, 2 the input is wrong or an add was refused,

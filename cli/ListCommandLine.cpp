@@ -2,7 +2,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/CommandLine.h"
+#include "cli/CliOptions.h"
 #include "cli/ListCommands.h"
 #include "cli/OutputOptions.h"
 
@@ -19,15 +19,16 @@ void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs) {
 
     CLI::App* list =
         app.add_subcommand("list", "the entries as the window reads them, and why a line is not one");
-    list->add_option("-f,--file", a->file, "the address file");
+    list->add_option("-f,--file", a->file, "the address file")->type_name("FILE");
     AddSelectionOptions(*list, a->output, ListEntryShape());
     list->add_flag("-j,--json", a->output.json, "as one JSON object")->excludes("--format");
     list->add_flag("--no-header", a->output.noHeader, "no lines above the entries' table");
     subs.push_back({list, [a] { return ListCommand(a->file, a->output, std::cout, std::cerr); }});
 
     CLI::App* add = app.add_subcommand("add", "adds an entry to the address file");
-    add->add_option("-f,--file", a->file, "the address file");
+    add->add_option("-f,--file", a->file, "the address file")->type_name("FILE");
     add->add_option("--entry", a->entry, "the entry number (the lowest free one)")
+        ->type_name("N")
         ->check(Between(0, 19, "an entry number from 0 to 19"));
     add->add_option("ADDRESS", a->address, "the server's IPv4 address")->required();
     add->add_option("DESCRIPTION", a->description, "what the list shows beside it")->required();
@@ -36,8 +37,9 @@ void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs) {
          [a] { return AddCommand(a->file, a->entry, a->address, a->description, std::cout, std::cerr); }});
 
     CLI::App* remove = app.add_subcommand("remove", "takes an entry's line out of the address file");
-    remove->add_option("-f,--file", a->file, "the address file");
-    remove->add_option("--address", a->seen, "only while the entry still gives this address");
+    remove->add_option("-f,--file", a->file, "the address file")->type_name("FILE");
+    remove->add_option("--address", a->seen, "only while the entry still gives this address")
+        ->type_name("ADDRESS");
     remove->add_option("N", a->number, "the entry number")
         ->required()
         ->check(Between(0, 19, "an entry number from 0 to 19"));

@@ -1,4 +1,5 @@
 #include "cli/ListCommands.h"
+#include "cli/ExitCode.h"
 
 #include "cli/Text.h"
 #include "platform/socket/Winsock.h"
@@ -140,10 +141,10 @@ std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file
 int Report(const ListEdit& edit, std::ostream& out, std::ostream& err) {
     if (!edit.done) {
         err << "pitlark-cli: " << edit.reason << "\n";
-        return 2;
+        return kExitUsage;
     }
     out << DoneText(edit) << "\n";
-    return 0;
+    return kExitAnswered;
 }
 } // namespace
 
@@ -162,12 +163,12 @@ int ListCommand(const std::optional<std::string>& file, const OutputRequest& out
     std::string error;
     if (!PlanOutput(output, shape, false, plan, error)) {
         err << "pitlark-cli: " << PlainText(error) << "\n";
-        return 2;
+        return kExitUsage;
     }
     std::string bytes;
     const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
     if (!path)
-        return 2;
+        return kExitUsage;
     json explanation = ExplainAddressFile(*path, bytes);
     json entries = json::array();
     for (json& e : Arranged(plan, shape, explanation["entries"].get<std::vector<json>>()))
@@ -176,10 +177,10 @@ int ListCommand(const std::optional<std::string>& file, const OutputRequest& out
     if (plan.format == OutputFormat::Template) {
         for (const json& e : explanation["entries"])
             out << RenderLine(plan.line, e) << "\n";
-        return 0;
+        return kExitAnswered;
     }
     out << (output.json ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation, plan.header));
-    return 0;
+    return kExitAnswered;
 }
 
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
@@ -192,7 +193,7 @@ int RemoveCommand(const std::optional<std::string>& file, int entry, const std::
     const std::optional<std::string> path = ChooseAddressFile(file, false);
     if (!path) {
         err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
-        return 2;
+        return kExitUsage;
     }
     return Report(RemoveListEntry(*path, entry, seen), out, err);
 }

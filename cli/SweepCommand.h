@@ -23,7 +23,7 @@ struct SweepCommand {
     int passes = 10;                       // poll
     std::optional<double> intervalSeconds; // poll: between passes; the timeout when not given
     bool progress = false;                 // a progress line on err (a terminal)
-    bool terminal = false;                 // out is a terminal: table cells are cut
+    size_t terminalWidth = 0;              // out's terminal's columns, which the table keeps within; 0: none
 };
 
 // The exit status: 0 a server answered, 1 none did, 2 the options or input are wrong (no servers

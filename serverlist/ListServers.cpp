@@ -66,8 +66,9 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
             continue;
         }
         for (std::string line; NextInputLine(in, line, error);) {
+            // Blank lines and "# ..." comments, as a targets file holds them.
             line = Trimmed(line);
-            if (!line.empty())
+            if (!line.empty() && line[0] != '#')
                 texts.push_back(line);
         }
         if (!error.empty())

@@ -26,7 +26,8 @@ constexpr size_t kLongestInputLine = 4096;
 // the line unread) at a line longer than kLongestInputLine, which is never held whole.
 bool NextInputLine(std::istream& in, std::string& line, std::string& error);
 
-// ADDRESS arguments, "-" reading one address a line from in, in their order. One that does not
+// ADDRESS arguments, "-" reading one address a line from in (blank lines and lines whose first
+// non-blank character is "#" skipped), in their order. One that does not
 // parse, or a host name that does not resolve within lookupBound (all are looked up at once), is
 // a server that is not usable, with the reason. False with error set when a line of in is too long:
 // then none is used.
