@@ -2,7 +2,9 @@
 #include "cli/ExitCode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <system_error>
 #include <tuple>
 
@@ -22,8 +24,14 @@ struct Found {
     SweepResult result;
 };
 
-// The listed servers by their IP: a list entry holds no port, so a sender is listed by address.
-std::map<std::string, Server> ListedByIp(const std::optional<std::string>& path, std::ostream& err) {
+// An entry's address as the list writes it: "IP", or "IP:PORT" off the game's port.
+std::string EntryAddress(const Endpoint& endpoint, int port) {
+    const std::string ip = IpText(endpoint);
+    return port == kGameServerPort ? ip : ip + ":" + std::to_string(port);
+}
+
+// The listed servers by the address they are queried at.
+std::map<std::string, Server> ListedByAddress(const std::optional<std::string>& path, std::ostream& err) {
     std::map<std::string, Server> listed;
     if (!path)
         return listed;
@@ -36,8 +44,18 @@ std::map<std::string, Server> ListedByIp(const std::optional<std::string>& path,
     }
     for (const Server& s : ServersFromFile(bytes))
         if (s.usable)
-            listed.emplace(IpText(s.endpoint), s);
+            listed.emplace(EntryAddress(s.endpoint, s.endpoint.port), s);
     return listed;
+}
+
+// "no server answered on 10.1.255.255:6971 within 6 s"
+std::string NoAnswerText(const std::vector<Endpoint>& broadcasts, int port, double seconds) {
+    std::string where;
+    for (const Endpoint& b : broadcasts)
+        where += (where.empty() ? "" : ", ") + IpText(b) + ":" + std::to_string(port);
+    char within[32];
+    std::snprintf(within, sizeof within, "%g", seconds);
+    return "no server answered on " + where + " within " + within + " s";
 }
 
 // Address order: the sender's address as a number, then its port.
@@ -61,14 +79,16 @@ void WriteObjects(const DiscoverCommand& c, const OutputPlan& plan, const std::v
     out << std::flush;
 }
 
-// Adds each found server the list does not hold; false when an add was refused.
-bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& found, std::ostream& err) {
-    const std::optional<std::string> path = ChooseAddressFile(file, true);
-    const std::map<std::string, Server> listed = ListedByIp(path, err);
+// Adds each found server the list does not hold, once for its address and the port the query
+// went to (a host may answer from many source ports); false when an add was refused.
+bool AddFound(const DiscoverCommand& c, const std::vector<Found>& found, std::ostream& err) {
+    const std::optional<std::string> path = ChooseAddressFile(c.file, true);
+    const std::map<std::string, Server> listed = ListedByAddress(path, err);
+    std::set<std::string> added;
     bool allAdded = true;
     for (const Found& f : found) {
-        const std::string ip = IpText(f.server.endpoint);
-        if (f.result.status != SweepStatus::Up || listed.count(ip))
+        const std::string ip = EntryAddress(f.server.endpoint, c.port);
+        if (f.result.status != SweepStatus::Up || listed.count(ip) || !added.insert(ip).second)
             continue;
         // HOST, as the reply's bytes, cut to the room of the entry it goes to.
         const std::string host = f.result.texts[0].str();
@@ -138,11 +158,11 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         err << "pitlark-cli: " << warning << "\n";
 
     std::sort(found.begin(), found.end(), Before);
-    const std::map<std::string, Server> listed = ListedByIp(ChooseAddressFile(c.file, false), err);
+    const std::map<std::string, Server> listed = ListedByAddress(ChooseAddressFile(c.file, false), err);
     std::vector<json> objects;
     bool up = false;
     for (Found& f : found) {
-        const auto entry = listed.find(IpText(f.server.endpoint));
+        const auto entry = listed.find(EntryAddress(f.server.endpoint, c.port));
         if (entry != listed.end()) {
             f.server.entry = entry->second.entry;
             f.server.description = entry->second.description;
@@ -150,12 +170,16 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         up = up || f.result.status == SweepStatus::Up;
         objects.push_back(ResultObject(f.server, &f.result));
     }
+    if (found.empty() && outcome.kind == DiscoveryOutcome::Kind::Done) {
+        err << "pitlark-cli: " << NoAnswerText(outcome.broadcasts, c.port, c.timeoutSeconds) << "\n";
+        return kExitNoAnswer;
+    }
     WriteObjects(c, plan, objects, out);
     if (outcome.kind == DiscoveryOutcome::Kind::Cancelled) {
         err << "pitlark-cli: interrupted\n";
         return kExitInterrupted;
     }
-    if (c.add && !AddFound(c.file, found, err))
+    if (c.add && !AddFound(c, found, err))
         return kExitUsage;
     return up ? kExitAnswered : kExitNoAnswer;
 }

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/socket/Winsock.h"
 #include "protocol/Latin1Text.h"
+#include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
 
@@ -47,11 +47,11 @@ bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
-// The window queries what its own conversion makes of a dotted address: true for one it cannot.
-bool WindowCannotQuery(const std::string& address) {
-    const ws::u_long a = ws::inet_addr(address.c_str());
-    return !address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
-           (a == ws::INADDR_NONE || a == ws::INADDR_ANY);
+// The one address rule of the window and the query, so that no entry an edit writes or checks is
+// later called a bad address; false with the query's own reason.
+bool QueryableAddress(const std::string& address, std::string& reason) {
+    AddressText parsed;
+    return ParseServerAddress(address, parsed, reason);
 }
 
 // The address a person sees for entry n in the file's bytes; nothing when the window lists no entry n.
@@ -74,8 +74,8 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
         return Refused(edit, "the description " + error);
-    if (WindowCannotQuery(address))
-        return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query");
+    if (!QueryableAddress(address, error))
+        return Refused(edit, error);
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
         std::string fitted = description;
@@ -118,6 +118,12 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
         }
         if (seen && entry >= 0 && entry < kEntryKeyCount) {
             const std::optional<std::string> now = ListedAddress(bytes, entry);
+            std::string reason;
+            // What the entry holds is removed whatever it is; a text that is no address says so.
+            if (now != seen && !QueryableAddress(*seen, reason)) {
+                change.error = reason + "; nothing removed";
+                return change;
+            }
             if (now != seen) {
                 change.error = "entry " + std::to_string(entry) + " changed since it was read (now " +
                                (now ? MessageText(*now) : std::string("not in the list")) +

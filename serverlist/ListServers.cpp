@@ -97,6 +97,17 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
     return true;
 }
 
+std::string EntryAddressProblem(const std::string& address) {
+    if (address.empty())
+        return "the entry gives no address: its description holds no \"=\"";
+    AddressText parsed;
+    std::string reason;
+    if (!ParseServerAddress(address, parsed, reason))
+        return "the entry's address " + QuotedText(address) +
+               " is not an address the window can query: " + reason;
+    return {};
+}
+
 std::vector<Server> ServersFromFile(const std::string& bytes) {
     const AddressTextExplanation explained =
         ExplainAddressText(AddressTextFromBytes(bytes.data(), static_cast<int>(bytes.size())));
@@ -111,13 +122,12 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         // The window's own rule, so that the command queries what the window would.
         AddressText parsed;
         std::string reason;
-        if (s.address.empty()) {
+        if (const std::string problem = EntryAddressProblem(s.address); !problem.empty()) {
             s.usable = false;
-            s.badReason = "the entry gives no address: its description holds no \"=\"";
+            s.badReason = problem;
         } else if (!ParseServerAddress(s.address, parsed, reason)) {
             s.usable = false;
-            s.badReason = "the entry's address " + QuotedText(s.address) +
-                          " is not an address the window can query: " + reason;
+            s.badReason = reason;
         } else if (parsed.kind == AddressText::Kind::HostName) {
             s.usable = false; // until ResolveListedNames looks it up
             s.badReason = "the entry's host name " + QuotedText(parsed.host) + " was not looked up";

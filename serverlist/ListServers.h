@@ -35,6 +35,10 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
                           std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
                           std::string& error);
 
+// Why the window and the query cannot use the address an entry gives, in the words every front end
+// shows beside the entry; empty when they can (a host name can, once it resolves).
+std::string EntryAddressProblem(const std::string& address);
+
 // The entries the window lists from the file's bytes, in entry order, each address read by the
 // window's rule: a dotted address or a host name, each with an optional ":PORT". A host name is
 // not looked up here (the bytes alone give the list): its server waits for ResolveListedNames.
