@@ -61,7 +61,10 @@ std::vector<std::string> LayOutTable(const TableLayoutRequest& r) {
     for (const std::vector<std::string>& row : r.rows)
         lines.push_back(Line(row, widths));
     if (r.width)
-        for (std::string& line : lines)
+        for (std::string& line : lines) {
             line = Leading(line, r.width);
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+        }
     return lines;
 }
