@@ -2,6 +2,7 @@
 #include "cli/ExitCode.h"
 
 #include "cli/Text.h"
+#include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
@@ -85,12 +86,9 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
         }
         const std::string reason = Reason(e, explained, bytes, text.GetLength());
         o["reason"] = reason.empty() ? json() : json(Latin1ToUtf8(reason));
-        // Why the entry cannot be queried first, then what else is worth knowing about it.
-        std::string note = e.verdict == EntryVerdict::Listed
-                               ? EntryAddressProblem(AddressFromEntry(e.entry).str())
-                               : std::string();
-        if (!reason.empty())
-            note += (note.empty() ? "" : "; ") + reason;
+        // Why a listed entry cannot be queried; why a place lists none.
+        const std::string note =
+            e.verdict == EntryVerdict::Listed ? EntryAddressProblem(AddressFromEntry(e.entry).str()) : reason;
         o["note"] = note.empty() ? json() : json(Latin1ToUtf8(note));
         entries.push_back(o);
     }
@@ -193,6 +191,14 @@ int RemoveCommand(const std::optional<std::string>& file, int entry, const std::
     const std::optional<std::string> path = ChooseAddressFile(file, false);
     if (!path) {
         err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
+        return kExitUsage;
+    }
+    // The address is compared with what the entry gives; one the query's rule refuses never matches
+    // an entry that add wrote, so it is refused with the rule's reason.
+    AddressText parsed;
+    std::string reason;
+    if (seen && !ParseServerAddress(*seen, parsed, reason)) {
+        err << "pitlark-cli: --address: " << reason << "\n";
         return kExitUsage;
     }
     return Report(RemoveListEntry(*path, entry, seen), out, err);

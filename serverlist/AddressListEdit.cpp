@@ -74,15 +74,19 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
         return Refused(edit, "the description " + error);
-    if (!QueryableAddress(address, error))
-        return Refused(edit, error);
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
         std::string fitted = description;
         const int n = wanted >= 0 ? wanted : LowestFreeEntry(bytes, exists);
         if (cutToFit && n >= 0 && static_cast<int>(fitted.size()) > DescriptionRoom(n))
             fitted.resize(static_cast<size_t>(DescriptionRoom(n)));
-        return Unchanged(AddAddressEntry(bytes, exists, address, fitted, wanted), path);
+        AddressFileEdit done = Unchanged(AddAddressEntry(bytes, exists, address, fitted, wanted), path);
+        // What the window reads back may still be no address the query can use.
+        if (std::string reason; done.ok && !QueryableAddress(address, reason)) {
+            done.ok = false;
+            done.error = reason;
+        }
+        return done;
     };
     // The lock is taken on the list's folder, so a new list's folder is made first, once the writer
     // has said it would take the entry into a new file.
@@ -118,12 +122,6 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
         }
         if (seen && entry >= 0 && entry < kEntryKeyCount) {
             const std::optional<std::string> now = ListedAddress(bytes, entry);
-            std::string reason;
-            // What the entry holds is removed whatever it is; a text that is no address says so.
-            if (now != seen && !QueryableAddress(*seen, reason)) {
-                change.error = reason + "; nothing removed";
-                return change;
-            }
             if (now != seen) {
                 change.error = "entry " + std::to_string(entry) + " changed since it was read (now " +
                                (now ? MessageText(*now) : std::string("not in the list")) +
