@@ -1,6 +1,7 @@
 #include "cli/ListCommands.h"
 #include "cli/ExitCode.h"
 
+#include "cli/TableLayout.h"
 #include "cli/Text.h"
 #include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
@@ -103,8 +104,10 @@ std::string ExplanationTable(const json& x, const OutputPlan& plan) {
                std::to_string(x["bytes"].get<size_t>()) + " bytes, ";
         text += x["layout"] == "index"
                     ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
-                          ": descriptions 109 characters after the address)\n"
-                    : "short layout (no \"index\": descriptions 36 characters after the address)\n";
+                          ": descriptions 109 characters after the address)"
+                    : "short layout (no \"index\": descriptions 36 characters after the address)";
+        // Within the terminal, as the table below it.
+        text = (plan.width ? CutCell(text, plan.width) : text) + "\n";
     }
     const std::vector<json> entries = x["entries"].get<std::vector<json>>();
     if (entries.empty())
