@@ -171,6 +171,9 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         objects.push_back(ResultObject(f.server, &f.result));
     }
     if (found.empty() && outcome.kind == DiscoveryOutcome::Kind::Done) {
+        // No bare header; a script reading JSON still gets its (empty) array.
+        if (plan.format == OutputFormat::Json && !c.quiet)
+            out << "[]\n" << std::flush;
         err << "pitlark-cli: " << NoAnswerText(outcome.broadcasts, c.port, c.timeoutSeconds) << "\n";
         return kExitNoAnswer;
     }

@@ -122,6 +122,9 @@ TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
         checks.True("names where and how long: " + other.err,
                     other.err.find("pitlark-cli: no server answered on 10.78.0.255:6971 within 0.3 s\n") !=
                         std::string::npos);
+        CliRun otherJson = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.78.0.255", "--json"});
+        checks.Equal("nothing found: exit", otherJson.status, 1);
+        checks.Equal("an empty array for a script", otherJson.out, std::string("[]\n"));
 
         // A route that prohibits the broadcast: refused everywhere is exit 3 in one line; where another
         // address takes the query, the refused one is only named.
