@@ -1,5 +1,4 @@
 #include "cli/DiscoverCommand.h"
-#include "cli/ExitCode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "cli/ExitCode.h"
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"

@@ -1,6 +1,6 @@
 #include "cli/ListCommands.h"
-#include "cli/ExitCode.h"
 
+#include "cli/ExitCode.h"
 #include "cli/TableLayout.h"
 #include "cli/Text.h"
 #include "protocol/ServerAddress.h"

@@ -1,10 +1,10 @@
 #include "cli/SweepCommand.h"
-#include "cli/ExitCode.h"
 
 #include <algorithm>
 #include <chrono>
 #include <system_error>
 
+#include "cli/ExitCode.h"
 #include "cli/PassProgress.h"
 #include "cli/Record.h"
 #include "cli/Text.h"

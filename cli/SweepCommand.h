@@ -26,7 +26,7 @@ struct SweepCommand {
     size_t terminalWidth = 0;              // out's terminal's columns, which the table keeps within; 0: none
 };
 
-// The exit status: 0 a server answered, 1 none did, 2 the options or input are wrong (no servers
-// at all among them), 3 the system refuses (the caller makes it 3 too where the output could not
-// be written).
+// The exit status (cli/ExitCode.h): answered, none answered (in the last pass), usage (the options
+// or input are wrong, no servers at all among them), system (no socket; the caller makes it so too
+// where the output could not be written), interrupted before a pass ended.
 int RunSweepCommand(const SweepCommand& command, std::istream& in, std::ostream& out, std::ostream& err);
