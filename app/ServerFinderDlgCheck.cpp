@@ -6,6 +6,7 @@
 #include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
+#include "serverlist/AddressFile.h"
 #include "serverlist/ListServers.h"
 
 namespace {
@@ -153,7 +154,7 @@ void CServerFinderDlg::ListEntryCheck() {
     if (selected != LB_ERR) {
         CString entry;
         m_listAddresses.GetText(selected, entry);
-        if (std::string problem = EntryAddressProblem(entry); !problem.empty()) {
+        if (std::string problem = EntryAddressProblem(AddressFromEntry(entry).str()); !problem.empty()) {
             // The status line has room for the reason alone; the box names the text too.
             m_statusBar.SetWindowText(problem.c_str());
             const CServerAddressException refused(m_strAddress, std::move(problem));

@@ -1,10 +1,13 @@
 #include "cli/DiscoverCommand.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <system_error>
 #include <tuple>
 
+#include "cli/ExitCode.h"
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"
@@ -21,8 +24,14 @@ struct Found {
     SweepResult result;
 };
 
-// The listed servers by their IP: a list entry holds no port, so a sender is listed by address.
-std::map<std::string, Server> ListedByIp(const std::optional<std::string>& path, std::ostream& err) {
+// An entry's address as the list writes it: "IP", or "IP:PORT" off the game's port.
+std::string EntryAddress(const Endpoint& endpoint, int port) {
+    const std::string ip = IpText(endpoint);
+    return port == kGameServerPort ? ip : ip + ":" + std::to_string(port);
+}
+
+// The listed servers by the address they are queried at.
+std::map<std::string, Server> ListedByAddress(const std::optional<std::string>& path, std::ostream& err) {
     std::map<std::string, Server> listed;
     if (!path)
         return listed;
@@ -35,8 +44,18 @@ std::map<std::string, Server> ListedByIp(const std::optional<std::string>& path,
     }
     for (const Server& s : ServersFromFile(bytes))
         if (s.usable)
-            listed.emplace(IpText(s.endpoint), s);
+            listed.emplace(EntryAddress(s.endpoint, s.endpoint.port), s);
     return listed;
+}
+
+// "no server answered on 10.1.255.255:6971 within 6 s"
+std::string NoAnswerText(const std::vector<Endpoint>& broadcasts, int port, double seconds) {
+    std::string where;
+    for (const Endpoint& b : broadcasts)
+        where += (where.empty() ? "" : ", ") + IpText(b) + ":" + std::to_string(port);
+    char within[32];
+    std::snprintf(within, sizeof within, "%g", seconds);
+    return "no server answered on " + where + " within " + within + " s";
 }
 
 // Address order: the sender's address as a number, then its port.
@@ -60,14 +79,16 @@ void WriteObjects(const DiscoverCommand& c, const OutputPlan& plan, const std::v
     out << std::flush;
 }
 
-// Adds each found server the list does not hold; false when an add was refused.
-bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& found, std::ostream& err) {
-    const std::optional<std::string> path = ChooseAddressFile(file, true);
-    const std::map<std::string, Server> listed = ListedByIp(path, err);
+// Adds each found server the list does not hold, once for its address and the port the query
+// went to (a host may answer from many source ports); false when an add was refused.
+bool AddFound(const DiscoverCommand& c, const std::vector<Found>& found, std::ostream& err) {
+    const std::optional<std::string> path = ChooseAddressFile(c.file, true);
+    const std::map<std::string, Server> listed = ListedByAddress(path, err);
+    std::set<std::string> added;
     bool allAdded = true;
     for (const Found& f : found) {
-        const std::string ip = IpText(f.server.endpoint);
-        if (f.result.status != SweepStatus::Up || listed.count(ip))
+        const std::string ip = EntryAddress(f.server.endpoint, c.port);
+        if (f.result.status != SweepStatus::Up || listed.count(ip) || !added.insert(ip).second)
             continue;
         // HOST, as the reply's bytes, cut to the room of the entry it goes to.
         const std::string host = f.result.texts[0].str();
@@ -86,9 +107,9 @@ bool AddFound(const std::optional<std::string>& file, const std::vector<Found>& 
 int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream& err) {
     OutputPlan plan;
     std::string error;
-    if (!PlanOutput(c.output, ResultShape(false), c.terminal, plan, error)) {
+    if (!PlanOutput(c.output, ResultShape(false), c.terminalWidth, plan, error)) {
         err << "pitlark-cli: " << error << "\n";
-        return 2;
+        return kExitUsage;
     }
     DiscoveryOptions options;
     for (const std::string& text : c.broadcasts) {
@@ -97,7 +118,7 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         if (!ParseAddressText(text, parsed, reason) || parsed.kind != AddressText::Kind::Ipv4 ||
             text.find(':') != std::string::npos) {
             err << "pitlark-cli: --broadcast needs a dotted IPv4 address, not " << QuotedText(text) << "\n";
-            return 2;
+            return kExitUsage;
         }
         options.broadcasts.push_back(parsed.endpoint);
     }
@@ -123,25 +144,25 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         });
     } catch (const std::system_error& e) {
         err << "pitlark-cli: " << e.what() << "\n";
-        return 3;
+        return kExitSystem;
     }
     if (outcome.kind == DiscoveryOutcome::Kind::Refused) {
         err << "pitlark-cli: " << outcome.reason << "\n";
-        return 3;
+        return kExitSystem;
     }
     if (outcome.kind == DiscoveryOutcome::Kind::NoBroadcast) {
         err << "pitlark-cli: " << outcome.reason << "; give one with --broadcast\n";
-        return 3;
+        return kExitSystem;
     }
     for (const std::string& warning : outcome.warnings)
         err << "pitlark-cli: " << warning << "\n";
 
     std::sort(found.begin(), found.end(), Before);
-    const std::map<std::string, Server> listed = ListedByIp(ChooseAddressFile(c.file, false), err);
+    const std::map<std::string, Server> listed = ListedByAddress(ChooseAddressFile(c.file, false), err);
     std::vector<json> objects;
     bool up = false;
     for (Found& f : found) {
-        const auto entry = listed.find(IpText(f.server.endpoint));
+        const auto entry = listed.find(EntryAddress(f.server.endpoint, c.port));
         if (entry != listed.end()) {
             f.server.entry = entry->second.entry;
             f.server.description = entry->second.description;
@@ -149,12 +170,19 @@ int RunDiscoverCommand(const DiscoverCommand& c, std::ostream& out, std::ostream
         up = up || f.result.status == SweepStatus::Up;
         objects.push_back(ResultObject(f.server, &f.result));
     }
+    if (found.empty() && outcome.kind == DiscoveryOutcome::Kind::Done) {
+        // No bare header; a script reading JSON still gets its (empty) array.
+        if (plan.format == OutputFormat::Json && !c.quiet)
+            out << "[]\n" << std::flush;
+        err << "pitlark-cli: " << NoAnswerText(outcome.broadcasts, c.port, c.timeoutSeconds) << "\n";
+        return kExitNoAnswer;
+    }
     WriteObjects(c, plan, objects, out);
     if (outcome.kind == DiscoveryOutcome::Kind::Cancelled) {
         err << "pitlark-cli: interrupted\n";
-        return 130;
+        return kExitInterrupted;
     }
-    if (c.add && !AddFound(c.file, found, err))
-        return 2;
-    return up ? 0 : 1;
+    if (c.add && !AddFound(c, found, err))
+        return kExitUsage;
+    return up ? kExitAnswered : kExitNoAnswer;
 }

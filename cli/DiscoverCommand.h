@@ -18,9 +18,9 @@ struct DiscoverCommand {
     bool add = false;
     OutputRequest output;
     bool quiet = false;
-    bool terminal = false; // out is a terminal: table cells are cut
+    size_t terminalWidth = 0; // out's terminal's columns, which the table keeps within; 0: none
 };
 
-// The exit status: 0 a server answered, 1 none did, 2 the input is wrong or an add was refused,
-// 3 the system gives no socket or refuses the broadcast.
+// The exit status (cli/ExitCode.h): answered, none answered (and said so on err), usage (the input
+// is wrong or an add was refused), system (no socket, a refused broadcast), interrupted.
 int RunDiscoverCommand(const DiscoverCommand& command, std::ostream& out, std::ostream& err);

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/CommandLine.h"
+#include "cli/CliOptions.h"
 #include "cli/ExportCommand.h"
 
 void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs) {

@@ -1,7 +1,9 @@
 #include "cli/ListCommands.h"
 
+#include "cli/ExitCode.h"
+#include "cli/TableLayout.h"
 #include "cli/Text.h"
-#include "platform/socket/Winsock.h"
+#include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
@@ -38,12 +40,9 @@ std::string Reason(const EntryExplanation& e, const AddressTextExplanation& all,
     const std::string address = AddressFromEntry(e.entry).str();
     CString trimmed = e.addressWindow;
     trimmed.Trim();
-    if (address.empty())
-        note(EntryAddressProblem(e.entry)); // the window refuses the entry with the same words
-    else if (address != trimmed.str())
+    // An address that cannot be queried at all is said by the entry's note, in the list's words.
+    if (EntryAddressProblem(address).empty() && address != trimmed.str())
         note("selecting it gives " + Quoted(address));
-    else if (const ws::u_long a = ws::inet_addr(address.c_str()); a == ws::INADDR_NONE || a == ws::INADDR_ANY)
-        note(Quoted(address) + " is not an IPv4 address the window can query");
     if (e.descriptionWindow.Find('\n') >= 0 || e.descriptionWindow.Find('\r') >= 0)
         note("the description window runs past its line, so the window shows the next line's characters too");
     if (e.descriptionWindow.GetLength() < kDescriptionWindow)
@@ -88,38 +87,33 @@ json ExplainAddressFile(const std::string& path, const std::string& bytes) {
         }
         const std::string reason = Reason(e, explained, bytes, text.GetLength());
         o["reason"] = reason.empty() ? json() : json(Latin1ToUtf8(reason));
+        // Why a listed entry cannot be queried; why a place lists none.
+        const std::string note =
+            e.verdict == EntryVerdict::Listed ? EntryAddressProblem(AddressFromEntry(e.entry).str()) : reason;
+        o["note"] = note.empty() ? json() : json(Latin1ToUtf8(note));
         entries.push_back(o);
     }
     out["entries"] = entries;
     return out;
 }
 
-std::string ExplanationTable(const json& x, bool header) {
+std::string ExplanationTable(const json& x, const OutputPlan& plan) {
     std::string text;
-    if (header) {
-        text = "file " + x["file"].get<std::string>() + ": " + std::to_string(x["bytes"].get<size_t>()) +
-               " bytes, ";
+    if (plan.header) {
+        text = "file " + EscapedText(x["file"].get<std::string>()) + ": " +
+               std::to_string(x["bytes"].get<size_t>()) + " bytes, ";
         text += x["layout"] == "index"
                     ? "\"index\" layout (\"index\" at line " + std::to_string(x["index_line"].get<int>()) +
-                          ": descriptions 109 characters after the address)\n"
-                    : "short layout (no \"index\": descriptions 36 characters after the address)\n";
-        text += "ENTRY LINE  ADDRESS            DESCRIPTION           WHY\n";
+                          ": descriptions 109 characters after the address)"
+                    : "short layout (no \"index\": descriptions 36 characters after the address)";
+        // Within the terminal, as the table below it.
+        text = (plan.width ? CutCell(text, plan.width) : text) + "\n";
     }
-    for (const json& e : x["entries"]) {
-        char head[16];
-        std::snprintf(head, sizeof head, "%-5d %-5s ", e["entry"].get<int>(),
-                      e["line"].is_null() ? "-" : std::to_string(e["line"].get<int>()).c_str());
-        std::string line = head;
-        const auto column = [](const json& v, size_t width) {
-            std::string s = v.is_null() ? "-" : PlainText(v.get<std::string>());
-            return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
-        };
-        line += column(e["address"], 19) + column(e["description"], 22);
-        line += e["reason"].is_null()
-                    ? "listed"
-                    : (e["listed"].get<bool>() ? "listed; " : "") + e["reason"].get<std::string>();
+    const std::vector<json> entries = x["entries"].get<std::vector<json>>();
+    if (entries.empty())
+        return text + "no entries\n";
+    for (const std::string& line : TableLines(plan, ListEntryShape(), entries))
         text += line + "\n";
-    }
     return text;
 }
 
@@ -141,46 +135,53 @@ std::optional<std::string> ReadChosenFile(const std::optional<std::string>& file
 int Report(const ListEdit& edit, std::ostream& out, std::ostream& err) {
     if (!edit.done) {
         err << "pitlark-cli: " << edit.reason << "\n";
-        return 2;
+        return kExitUsage;
     }
     out << DoneText(edit) << "\n";
-    return 0;
+    return kExitAnswered;
 }
 } // namespace
 
 RecordShape ListEntryShape() {
     RecordShape shape;
-    shape.keys = {"entry", "listed", "line", "address", "description", "reason"};
+    shape.keys = {"entry", "listed", "line", "address", "description", "reason", "note"};
+    shape.columns = {{"entry", "ENTRY"},
+                     {"line", "LINE"},
+                     {"address", "ADDRESS"},
+                     {"description", "DESCRIPTION"},
+                     {"note", "NOTE"}};
+    shape.cutFirst = {"note", "description"};
     shape.statuses = {"listed", "unlisted"};
     shape.statusOf = [](const json& e) { return e["listed"].get<bool>() ? "listed" : "unlisted"; };
     return shape;
 }
 
-int ListCommand(const std::optional<std::string>& file, const OutputRequest& output, std::ostream& out,
-                std::ostream& err) {
+int ListCommand(const ListRequest& request, std::ostream& out, std::ostream& err) {
     const RecordShape shape = ListEntryShape();
+    const OutputRequest& output = request.output;
     OutputPlan plan;
     std::string error;
-    if (!PlanOutput(output, shape, false, plan, error)) {
+    if (!PlanOutput(output, shape, request.terminalWidth, plan, error)) {
         err << "pitlark-cli: " << PlainText(error) << "\n";
-        return 2;
+        return kExitUsage;
     }
     std::string bytes;
-    const std::optional<std::string> path = ReadChosenFile(file, bytes, err);
+    const std::optional<std::string> path = ReadChosenFile(request.file, bytes, err);
     if (!path)
-        return 2;
+        return kExitUsage;
     json explanation = ExplainAddressFile(*path, bytes);
     json entries = json::array();
     for (json& e : Arranged(plan, shape, explanation["entries"].get<std::vector<json>>()))
-        entries.push_back(std::move(e));
+        if (request.all || output.only || e["listed"].get<bool>())
+            entries.push_back(std::move(e));
     explanation["entries"] = std::move(entries);
     if (plan.format == OutputFormat::Template) {
         for (const json& e : explanation["entries"])
             out << RenderLine(plan.line, e) << "\n";
-        return 0;
+        return kExitAnswered;
     }
-    out << (output.json ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation, plan.header));
-    return 0;
+    out << (output.json ? JsonText(explanation, 2) + "\n" : ExplanationTable(explanation, plan));
+    return kExitAnswered;
 }
 
 int AddCommand(const std::optional<std::string>& file, std::optional<int> entry, const std::string& address,
@@ -193,7 +194,15 @@ int RemoveCommand(const std::optional<std::string>& file, int entry, const std::
     const std::optional<std::string> path = ChooseAddressFile(file, false);
     if (!path) {
         err << "pitlark-cli: no address file opens (looked for " << AddressFilePlaces() << ")\n";
-        return 2;
+        return kExitUsage;
+    }
+    // The address is compared with what the entry gives; one the query's rule refuses never matches
+    // an entry that add wrote, so it is refused with the rule's reason.
+    AddressText parsed;
+    std::string reason;
+    if (seen && !ParseServerAddress(*seen, parsed, reason)) {
+        err << "pitlark-cli: --address: " << reason << "\n";
+        return kExitUsage;
     }
     return Report(RemoveListEntry(*path, entry, seen), out, err);
 }

@@ -12,26 +12,26 @@ double Rounded(double ms) {
     return std::round(ms * 1000.0) / 1000.0;
 }
 
-const TableColumn kColumns[] = {{"entry", "ENTRY", 6},
-                                {"description", "DESCRIPTION", 21},
-                                {"address", "ADDRESS", 22},
-                                {"status", "STATUS", 12},
-                                {"host", "HOST", 33},
-                                {"track", "TRACK", 17},
-                                {"players", "PLAYERS", 8},
-                                {"race_type", "RACE_TYPE", 22},
-                                {"session", "SESSION", 13},
-                                {"time_left", "TIME_LEFT", 10},
-                                {"query_ms", "QUERY_MS", 9},
-                                {"ping_ms", "PING_MS", 9},
-                                {"error", "ERROR", 0, "ping_error"}};
+const TableColumn kColumns[] = {{"entry", "ENTRY"},
+                                {"description", "DESCRIPTION"},
+                                {"address", "ADDRESS"},
+                                {"status", "STATUS"},
+                                {"host", "HOST"},
+                                {"track", "TRACK"},
+                                {"players", "PLAYERS"},
+                                {"race_type", "RACE_TYPE"},
+                                {"session", "SESSION"},
+                                {"time_left", "TIME_LEFT"},
+                                {"query_ms", "QUERY_MS"},
+                                {"ping_ms", "PING_MS"},
+                                {"error", "ERROR", "ping_error"}};
 } // namespace
 
 const std::vector<std::string>& ResultKeys(bool withPasses) {
     static const std::vector<std::string> keys = {
-        "address", "ip",        "port",    "entry",      "description", "status",
-        "error",   "query_ms",  "ping_ms", "ping_error", "host",        "track",
-        "players", "race_type", "session", "time_left",  "fields"};
+        "address",  "ip",        "port",        "entry",       "description", "status",  "error",
+        "query_ms", "ping_ms",   "ping_error",  "host",        "track",       "players", "race_type",
+        "session",  "time_left", "players_now", "players_max", "time_left_s", "fields"};
     static const std::vector<std::string> passKeys = [] {
         std::vector<std::string> k = keys;
         k.push_back("pass");
@@ -45,6 +45,8 @@ RecordShape ResultShape(bool withPasses) {
     RecordShape shape;
     shape.keys = ResultKeys(withPasses);
     shape.columns.assign(std::begin(kColumns), std::end(kColumns));
+    shape.cutFirst = {"error", "host", "track", "description"};
+    shape.sortBy = {{"players", "players_now"}};
     for (SweepStatus s : {SweepStatus::Up, SweepStatus::Silent, SweepStatus::Refused,
                           SweepStatus::Unreachable, SweepStatus::Error})
         shape.statuses.push_back(StatusWord(s));
@@ -82,6 +84,10 @@ json ResultObject(const Server& server, const SweepResult* result) {
     const char* names[] = {"host", "track", "players", "race_type", "session", "time_left"};
     for (size_t i = 0; i < result->texts.size(); ++i)
         o[names[i]] = Latin1ToUtf8(result->texts[i].str());
+    const auto number = [](const std::optional<long long>& n) { return n ? json(*n) : json(); };
+    o["players_now"] = number(result->numbers.players);
+    o["players_max"] = number(result->numbers.maxPlayers);
+    o["time_left_s"] = number(result->numbers.timeLeftSeconds);
     json fields = json::array();
     for (const CString& f : result->fields)
         fields.push_back(Latin1ToUtf8(f.str()));

@@ -9,8 +9,3 @@
 std::string PlainValue(const nlohmann::ordered_json& value);
 // As --csv writes it: empty for null, quoted when it holds a comma, a quote or a line break.
 std::string CsvCell(const nlohmann::ordered_json& value);
-
-// Longer than limit characters (UTF-8 sequences counted once): its first limit - 3 and "...".
-std::string CutCell(const std::string& text, size_t limit);
-// Filled with spaces to width characters; one space after a longer text.
-std::string PadCell(const std::string& text, size_t width);

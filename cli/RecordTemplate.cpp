@@ -47,9 +47,16 @@ bool ParseLineTemplate(const std::string& text, const std::vector<std::string>& 
     return true;
 }
 
+namespace {
+// The value itself, escaped as everywhere; a missing one is empty.
+std::string TemplateValue(const nlohmann::ordered_json& value) {
+    return value.is_null() ? std::string() : PlainValue(value);
+}
+} // namespace
+
 std::string RenderLine(const LineTemplate& line, const nlohmann::ordered_json& record) {
     std::string out;
     for (const LineTemplate::Part& p : line.parts)
-        out += p.isKey ? (record.contains(p.text) ? CsvCell(record[p.text]) : std::string()) : p.text;
+        out += p.isKey ? (record.contains(p.text) ? TemplateValue(record[p.text]) : std::string()) : p.text;
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// --format TEMPLATE: one line per record, "{key}" replaced by the key's value as --csv writes it,
-// "{{" and "}}" for literal braces.
+// --format TEMPLATE: one line per record, "{key}" replaced by the key's value itself (control
+// characters escaped, nothing quoted; empty where there is none), "{{" and "}}" for literal braces.
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/RecordCells.h"
+#include "cli/TableLayout.h"
 #include "cli/Text.h"
 
 namespace {
@@ -27,14 +28,19 @@ std::string StatusOf(const RecordShape& shape, const json& record) {
                                                                      : std::string();
 }
 
-std::string TrimmedRight(std::string line) {
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
+std::string Listed(const std::vector<std::string>& words) {
+    std::string known;
+    for (const std::string& w : words)
+        known += (known.empty() ? "" : ", ") + w;
+    return known;
+}
+
+bool Ordered(const OutputPlan& plan) {
+    return plan.format == OutputFormat::Json || plan.format == OutputFormat::Template;
 }
 } // namespace
 
-bool PlanOutput(const OutputRequest& r, const RecordShape& shape, bool terminal, OutputPlan& plan,
+bool PlanOutput(const OutputRequest& r, const RecordShape& shape, size_t terminalWidth, OutputPlan& plan,
                 std::string& error) {
     plan = OutputPlan{};
     plan.format = r.json     ? OutputFormat::Json
@@ -45,21 +51,21 @@ bool PlanOutput(const OutputRequest& r, const RecordShape& shape, bool terminal,
     if (r.format && !ParseLineTemplate(*r.format, shape.keys, plan.line, error))
         return false;
     if (r.sort && !ParseSortKeys(*r.sort, shape.keys, plan.sort, error))
-        return false;
+        return error += " (keys: " + Listed(shape.keys) + ")", false;
+    for (SortKey& key : plan.sort)
+        if (const auto by = shape.sortBy.find(key.key); by != shape.sortBy.end())
+            key.key = by->second;
     if (r.only) {
         for (const std::string& word : CommaList(*r.only)) {
-            if (std::find(shape.statuses.begin(), shape.statuses.end(), word) == shape.statuses.end()) {
-                std::string known;
-                for (const std::string& s : shape.statuses)
-                    known += (known.empty() ? "" : ", ") + s;
-                return error = "--only: unknown status " + QuotedText(word) + " (one of " + known + ")",
+            if (std::find(shape.statuses.begin(), shape.statuses.end(), word) == shape.statuses.end())
+                return error = "--only: unknown status " + QuotedText(word) + " (one of " +
+                               Listed(shape.statuses) + ")",
                        false;
-            }
             plan.only.push_back(word);
         }
     }
     plan.header = !r.noHeader;
-    plan.cut = terminal ? kTerminalCellLimit : 0;
+    plan.width = r.full ? 0 : terminalWidth;
     return true;
 }
 
@@ -79,29 +85,29 @@ std::vector<json> Arranged(const OutputPlan& plan, const RecordShape& shape, std
     return kept;
 }
 
-std::string TableHeaderLine(const RecordShape& shape) {
-    std::string line;
-    for (size_t i = 0; i < shape.columns.size(); ++i) {
-        const TableColumn& c = shape.columns[i];
-        line += i + 1 == shape.columns.size() ? std::string(c.title) : PadCell(c.title, c.width);
-    }
-    return TrimmedRight(line);
-}
-
-std::string TableRowLine(const RecordShape& shape, const json& record, size_t cut) {
+std::vector<std::string> TableLines(const OutputPlan& plan, const RecordShape& shape,
+                                    const std::vector<json>& records) {
     static const json none;
-    std::string line;
-    for (size_t i = 0; i < shape.columns.size(); ++i) {
-        const TableColumn& c = shape.columns[i];
-        const json* value = record.contains(c.key) ? &record[c.key] : &none;
-        if (value->is_null() && c.orKey && record.contains(c.orKey))
-            value = &record[c.orKey];
-        std::string text = PlainValue(*value);
-        if (cut)
-            text = CutCell(text, cut);
-        line += i + 1 == shape.columns.size() ? text : PadCell(text, c.width);
+    TableLayoutRequest table;
+    table.header = plan.header;
+    table.width = plan.width;
+    for (const TableColumn& c : shape.columns)
+        table.titles.push_back(c.title);
+    for (const std::string& key : shape.cutFirst)
+        for (size_t i = 0; i < shape.columns.size(); ++i)
+            if (key == shape.columns[i].key)
+                table.cutOrder.push_back(i);
+    for (const json& record : records) {
+        std::vector<std::string> cells;
+        for (const TableColumn& c : shape.columns) {
+            const json* value = record.contains(c.key) ? &record[c.key] : &none;
+            if (value->is_null() && c.orKey && record.contains(c.orKey))
+                value = &record[c.orKey];
+            cells.push_back(PlainValue(*value));
+        }
+        table.rows.push_back(std::move(cells));
     }
-    return TrimmedRight(line);
+    return LayOutTable(table);
 }
 
 std::string CsvHeaderLine(const RecordShape& shape) {
@@ -123,11 +129,7 @@ CRecordWriter::CRecordWriter(OutputPlan plan, RecordShape shape, std::ostream& o
     : m_plan(std::move(plan)), m_shape(std::move(shape)), m_out(out) {}
 
 void CRecordWriter::Header() {
-    if (!m_plan.header)
-        return;
-    if (m_plan.format == OutputFormat::Table)
-        m_out << TableHeaderLine(m_shape) << "\n" << std::flush;
-    if (m_plan.format == OutputFormat::Csv)
+    if (m_plan.header && m_plan.format == OutputFormat::Csv)
         m_out << CsvHeaderLine(m_shape) << "\n" << std::flush;
 }
 
@@ -140,40 +142,53 @@ void CRecordWriter::Begin(size_t) {
 
 void CRecordWriter::Add(size_t index, json record) {
     const bool keep = Selected(m_plan, m_shape, record);
-    if (!m_plan.sort.empty()) {
+    if (!m_plan.sort.empty() || m_plan.format == OutputFormat::Table) {
         if (keep)
-            m_held.push_back(std::move(record));
+            m_held[index] = std::move(record);
         return;
     }
-    if (m_plan.format != OutputFormat::Json) {
+    if (!Ordered(m_plan)) {
         if (keep)
             Write(record);
         return;
     }
     // In input order: a record waits, as its text, for those before it.
-    m_waiting[index] = keep ? JsonText(record, 2) : std::string();
+    m_waiting[index] = !keep                                 ? std::string()
+                       : m_plan.format == OutputFormat::Json ? JsonText(record, 2)
+                                                             : RenderLine(m_plan.line, record) + "\n";
     for (auto it = m_waiting.begin(); it != m_waiting.end() && it->first == m_next;
          it = m_waiting.erase(it)) {
         if (!it->second.empty())
-            WriteArrayElement(it->second);
+            WriteOrdered(it->second);
         ++m_next;
     }
 }
 
 void CRecordWriter::End() {
-    if (!m_plan.sort.empty()) {
-        std::vector<json> held = std::move(m_held);
-        m_held.clear();
-        for (const json& r : Arranged(m_plan, m_shape, std::move(held)))
-            Write(r);
+    std::vector<json> held;
+    for (auto& [index, record] : m_held)
+        held.push_back(std::move(record));
+    m_held.clear();
+    if (!m_plan.sort.empty())
+        held = Arranged(m_plan, m_shape, std::move(held));
+    if (m_plan.format == OutputFormat::Table) {
+        // No header above nothing: a batch with no rows writes no lines.
+        if (!held.empty())
+            for (const std::string& line : TableLines(m_plan, m_shape, held))
+                m_out << line << "\n";
+        m_out << std::flush;
+        return;
     }
-    if (m_plan.format != OutputFormat::Json)
+    for (const json& r : held)
+        Write(r);
+    if (!Ordered(m_plan))
         return;
     for (const auto& [index, text] : m_waiting)
         if (!text.empty())
-            WriteArrayElement(text);
+            WriteOrdered(text);
     m_waiting.clear();
-    m_out << (m_firstElement ? "[]\n" : "\n]\n") << std::flush;
+    if (m_plan.format == OutputFormat::Json)
+        m_out << (m_firstElement ? "[]\n" : "\n]\n") << std::flush;
 }
 
 void CRecordWriter::Note(const std::string& line) {
@@ -195,9 +210,14 @@ void CRecordWriter::Write(const json& record) {
         m_out << RenderLine(m_plan.line, record) << "\n" << std::flush;
         return;
     case OutputFormat::Table:
-        m_out << TableRowLine(m_shape, record, m_plan.cut) << "\n" << std::flush;
-        return;
+        return; // laid out as a whole at the batch's end
     }
+}
+
+void CRecordWriter::WriteOrdered(const std::string& text) {
+    if (m_plan.format == OutputFormat::Json)
+        return WriteArrayElement(text);
+    m_out << text << std::flush;
 }
 
 void CRecordWriter::WriteArrayElement(const std::string& text) {

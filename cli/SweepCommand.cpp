@@ -1,8 +1,11 @@
 #include "cli/SweepCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
+#include "cli/ExitCode.h"
+#include "cli/PassProgress.h"
 #include "cli/Record.h"
 #include "cli/Text.h"
 #include "platform/os/StopSignal.h"
@@ -12,51 +15,10 @@
 
 namespace {
 using json = nlohmann::ordered_json;
-using Clock = std::chrono::steady_clock;
-constexpr auto kProgressAfter = std::chrono::seconds(1);
-constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 
 std::chrono::milliseconds Millis(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
 }
-
-// The pass's tally, and the progress line on a terminal.
-class CPassProgress {
-public:
-    CPassProgress(bool show, size_t count, std::ostream& err) : m_show(show), m_count(count), m_err(err) {}
-
-    void Begin() {
-        m_done = m_up = 0;
-        m_started = Clock::now();
-    }
-    void Count(bool up) {
-        ++m_done;
-        m_up += up;
-    }
-    void Show() {
-        const Clock::time_point now = Clock::now();
-        if (!m_show || now - m_started < kProgressAfter || now - m_lastShown < kProgressEvery)
-            return;
-        m_lastShown = now;
-        m_err << "\r" << m_done << "/" << m_count << " servers done, " << m_up << " up" << std::flush;
-        m_shown = true;
-    }
-    void Clear() {
-        if (!m_shown)
-            return;
-        m_err << "\r\033[K" << std::flush;
-        m_shown = false;
-    }
-    size_t Up() const { return m_up; }
-
-private:
-    bool m_show;
-    size_t m_count;
-    std::ostream& m_err;
-    size_t m_done = 0, m_up = 0;
-    Clock::time_point m_started{}, m_lastShown{};
-    bool m_shown = false;
-};
 
 bool LoadServers(const SweepCommand& c, std::istream& in, std::vector<Server>& servers, std::string& error) {
     if (!c.addresses.empty()) {
@@ -88,9 +50,9 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
     OutputPlan plan;
     std::vector<Server> servers;
     std::string error;
-    if (!PlanOutput(c.output, shape, c.terminal, plan, error) || !LoadServers(c, in, servers, error)) {
+    if (!PlanOutput(c.output, shape, c.terminalWidth, plan, error) || !LoadServers(c, in, servers, error)) {
         err << "pitlark-cli: " << error << "\n";
-        return 2;
+        return kExitUsage;
     }
     // The engine sees only the servers it can query; the others are reported without it.
     std::vector<Endpoint> targets;
@@ -112,36 +74,38 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
     try {
         CSweep sweep(options);
         CRecordWriter writer(plan, shape, out);
-        CPassProgress progress(c.progress, servers.size(), err);
+        CPassProgress progress(err, c.progress && !c.quiet);
         if (!c.quiet)
             writer.Header();
+        // The longest a pass waits: a timeout for each round of concurrency's queries.
+        const size_t rounds = (targets.size() + options.concurrency - 1) / std::max(1, options.concurrency);
+        const auto expected = options.timeout * static_cast<long long>(rounds);
         const int passes = c.poll ? c.passes : 1;
         const auto interval =
             Millis(c.poll ? c.intervalSeconds.value_or(c.timeoutSeconds) : c.watchSeconds.value_or(0));
         int completed = 0;
         bool lastUp = false, refused = false;
+        size_t upInLast = 0;
         std::string refusal;
         for (int pass = 1; c.watchSeconds || pass <= passes; ++pass) {
-            progress.Begin();
             const auto add = [&](size_t index, const SweepResult* r) {
                 progress.Count(r && r->status == SweepStatus::Up);
                 if (c.quiet)
                     return;
-                progress.Clear();
                 json record = ResultObject(servers[index], r);
                 if (withPasses) {
                     record["pass"] = pass;
                     record["time"] = IsoUtcTime(std::chrono::system_clock::now());
                 }
-                writer.Add(index, std::move(record));
-                progress.Show();
+                progress.Aside([&] { writer.Add(index, std::move(record)); });
             };
             if (!c.quiet) {
-                writer.Begin(servers.size());
-                if (c.watchSeconds)
+                if (withPasses)
                     writer.Note("pass " + std::to_string(pass) + " at " +
                                 LocalClockTime(std::chrono::system_clock::now()));
+                writer.Begin(servers.size());
             }
+            progress.Begin(servers.size(), expected);
             for (size_t i = 0; i < servers.size(); ++i)
                 if (!servers[i].usable)
                     add(i, nullptr);
@@ -150,14 +114,15 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
                     refused = true, refusal = r.error;
                 add(serverOf[r.index], &r);
             });
-            progress.Clear();
+            progress.End();
             if (!c.quiet)
                 writer.End();
             // Output that cannot be written ends the run: the caller says so and exits 3.
             if (!finished || out.bad() || err.bad())
                 break;
             ++completed;
-            lastUp = progress.Up() > 0;
+            upInLast = progress.Up();
+            lastUp = upInLast > 0;
             if (c.poll && lastUp)
                 break;
             if (!c.watchSeconds && pass == passes)
@@ -165,17 +130,20 @@ int RunSweepCommand(const SweepCommand& c, std::istream& in, std::ostream& out, 
             if (!sweep.Pause(interval))
                 break;
         }
+        if (withPasses && !c.quiet && completed > 0)
+            writer.Note(std::to_string(completed) + " passes, " + std::to_string(upInLast) +
+                        " servers up in the last");
         if (completed == 0 && StopSignalReceived()) {
             err << "pitlark-cli: interrupted\n";
-            return 130;
+            return kExitInterrupted;
         }
         if (!lastUp && refused) {
             err << "pitlark-cli: the system gives no socket (" << refusal << ")\n";
-            return 3;
+            return kExitSystem;
         }
-        return lastUp ? 0 : 1;
+        return lastUp ? kExitAnswered : kExitNoAnswer;
     } catch (const std::system_error& e) {
         err << "pitlark-cli: " << e.what() << "\n";
-        return 3;
+        return kExitSystem;
     }
 }

@@ -23,10 +23,10 @@ struct SweepCommand {
     int passes = 10;                       // poll
     std::optional<double> intervalSeconds; // poll: between passes; the timeout when not given
     bool progress = false;                 // a progress line on err (a terminal)
-    bool terminal = false;                 // out is a terminal: table cells are cut
+    size_t terminalWidth = 0;              // out's terminal's columns, which the table keeps within; 0: none
 };
 
-// The exit status: 0 a server answered, 1 none did, 2 the options or input are wrong (no servers
-// at all among them), 3 the system refuses (the caller makes it 3 too where the output could not
-// be written).
+// The exit status (cli/ExitCode.h): answered, none answered (in the last pass), usage (the options
+// or input are wrong, no servers at all among them), system (no socket; the caller makes it so too
+// where the output could not be written), interrupted before a pass ended.
 int RunSweepCommand(const SweepCommand& command, std::istream& in, std::ostream& out, std::ostream& err);

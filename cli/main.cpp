@@ -1,12 +1,12 @@
 // pitlark-cli: every listed server at once, for scripts and monitoring, and the list kept by a tool.
 #include <iostream>
 
-#include "cli/CommandLine.h"
+#include "cli/CliOptions.h"
+#include "cli/ExitCode.h"
 #include "platform/os/StandardStreams.h"
 #include "protocol/Latin1Text.h"
 
 namespace {
-constexpr int kSystemFailed = 3;
 constexpr size_t kShownLineLimit = 400;
 
 // The option library's own messages may span lines, and hold what was typed; a script reads one.
@@ -35,6 +35,7 @@ int RunCommand(int argc, char** argv) {
                  "pitlark-cli"};
     app.set_version_flag("--version", std::string("pitlark-cli ") + PITLARK_VERSION);
     app.require_subcommand(1);
+    app.formatter(HelpFormatter()); // the subcommands take it as they are added
     std::vector<Subcommand> subs;
     AddSweepCommands(app, subs);
     AddDiscoverCommands(app, subs);
@@ -43,36 +44,36 @@ int RunCommand(int argc, char** argv) {
 
     if (argc < 2) {
         std::cerr << Usage(app);
-        return 2;
+        return kExitUsage;
     }
     // Without these, a misspelt command or an unknown option reads as a missing command.
     const std::string first = argv[1];
     if (first[0] != '-' && !IsSubcommand(app, first)) {
         std::cerr << "pitlark-cli: unknown command " << QuotedText(first) << " (" << SubcommandNames(app)
                   << ")\n";
-        return 2;
+        return kExitUsage;
     }
     if (first[0] == '-' && first != "-h" && first != "--help" && first != "--version") {
         std::cerr << "pitlark-cli: unknown option " << MessageText(first.substr(0, first.find('='))) << "\n";
-        return 2;
+        return kExitUsage;
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
-        return 0;
+        std::cout << app.help(); // a subcommand's help, named "pitlark-cli SUBCOMMAND"
+        return kExitAnswered;
     } catch (const CLI::CallForVersion&) {
         std::cout << app.version() << "\n";
-        return 0;
+        return kExitAnswered;
     } catch (const CLI::ParseError& e) {
         std::cerr << "pitlark-cli: " << FirstLine(e.what()) << "\n";
-        return 2;
+        return kExitUsage;
     }
     for (const Subcommand& sub : subs)
         if (sub.app->parsed())
             return sub.run();
     std::cerr << Usage(app);
-    return 2;
+    return kExitUsage;
 }
 } // namespace
 
@@ -83,5 +84,5 @@ int main(int argc, char** argv) {
     if (failure.empty())
         return status;
     std::cerr << "pitlark-cli: cannot write the output: " << failure << "\n" << std::flush;
-    return kSystemFailed;
+    return kExitSystem;
 }

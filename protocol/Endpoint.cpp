@@ -28,11 +28,14 @@ bool ParsePort(const std::string& text, std::uint16_t& port) {
     return true;
 }
 
+// Digits and dots, or a last label of digits alone: no host name ends so ("0x7f.0.0.1", "1e3.0.0.1"),
+// and the resolver would read such a text as a number in a form the window does not.
 bool LooksNumeric(const std::string& host) {
-    for (char c : host)
-        if ((c < '0' || c > '9') && c != '.')
-            return false;
-    return true;
+    const size_t dot = host.rfind('.');
+    const std::string last = dot == std::string::npos ? host : host.substr(dot + 1);
+    if (!last.empty() && last.find_first_not_of("0123456789") == std::string::npos)
+        return true;
+    return host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 // Letters, digits and hyphens in dot-separated labels of at most 63, 253 in all.

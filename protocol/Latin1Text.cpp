@@ -58,6 +58,47 @@ std::string PlainText(const std::string& bytes) {
     return Latin1ToUtf8(escaped);
 }
 
+std::string EscapedText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&out](unsigned value) {
+        char code[5];
+        std::snprintf(code, sizeof code, "\\x%02x", value);
+        out += code;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80                ? 1
+                              : c >= 0xc2 && c < 0xe0 ? 2
+                              : c >= 0xe0 && c < 0xf0 ? 3
+                              : c >= 0xf0 && c < 0xf5 ? 4
+                                                      : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (!whole) {
+            hex(c); // not UTF-8: the byte alone, so that what is written stays valid
+            ++i;
+            continue;
+        }
+        // A C1 control is U+0080 to U+009F: 0xc2 and its own number as the second byte.
+        const unsigned point = length == 2 && c == 0xc2 ? static_cast<unsigned char>(text[i + 1]) : c;
+        if (length == 1 ? IsControl(c) : (c == 0xc2 && IsControl(static_cast<unsigned char>(point))))
+            hex(point);
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
+size_t ShownWidth(const std::string& text) {
+    size_t chars = 0;
+    for (unsigned char c : text)
+        chars += (c & 0xc0) != 0x80;
+    return chars;
+}
+
 std::string CutText(const std::string& bytes, size_t limit) {
     if (bytes.size() <= limit)
         return bytes;

@@ -11,6 +11,12 @@ bool Utf8ToLatin1(const std::string& text, std::string& bytes, std::string& erro
 // Latin-1 to UTF-8, with C0 controls, DEL and the C1 range written as \xHH.
 std::string PlainText(const std::string& bytes);
 
+// UTF-8 text with the same controls written as \xHH, every other character whole; a byte that
+// is not part of a UTF-8 sequence is written as \xHH too.
+std::string EscapedText(const std::string& text);
+// The columns a terminal gives UTF-8 text without controls: one a character.
+size_t ShownWidth(const std::string& text);
+
 // How much of an input a message quotes; a path may be longer, but is bounded too.
 inline constexpr size_t kQuotedInputLimit = 80;
 inline constexpr size_t kShownPathLimit = 4096;

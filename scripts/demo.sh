@@ -29,8 +29,12 @@ progress() {
 if [ $inside -eq 0 ]; then
   echo "Checking the packages the demo needs (scripts/install-deps.sh) ..."
   "$root/scripts/install-deps.sh"
-  echo "Building pitlark and the stand-in server into build/ (a first build takes about a minute) ..."
-  PITLARK_TARGETS="pitlark game-server-sim" "$root/scripts/build.sh" -DWITH_GUI=ON | progress
+  echo "Building pitlark, pitlark-cli and the stand-in server into build/ (a first build takes about a minute) ..."
+  PITLARK_TARGETS="pitlark pitlark-cli game-server-sim" "$root/scripts/build.sh" -DWITH_GUI=ON | progress
+  # The exporter is a program of its own where the build has it.
+  if ninja -C "$root/build" -t query pitlark-exporter >/dev/null 2>&1; then
+    ninja -C "$root/build" pitlark-exporter | progress
+  fi
   echo "Starting the demo in a network namespace of its own ..."
   exec "$root/scripts/run-isolated.sh" "$0" --inside
 fi
@@ -48,7 +52,7 @@ line() {
   printf '[Servers]\r\n'
   line entry0 127.0.0.71 "0=Answers at once"
   line entry1 127.0.0.72 "1=Stays silent"
-  line entry2 127.0.0.73 "2=Late: every 3rd"
+  line entry2 127.0.0.73 "2=Late: from pass 2"
   line entry3 127.0.0.74 "3=Nothing listening"
   line entry4 127.0.0.75 "4=Club = fast laps"
   line entry5 127.0.0.76 "No equals: no address"
@@ -62,10 +66,13 @@ trap cleanup EXIT INT TERM
   --session y --time-left 1260 >"$demo/server-71.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.0.72 --silent >"$demo/server-72.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.0.73 --host "Late Starter" --track "Spa" --players "2/8" --race-type 3 \
-  --session n --time-left 300 --every 3 >"$demo/server-73.log" 2>&1 & pids+=($!)
+  --session n --time-left 300 --silent-first 1 >"$demo/server-73.log" 2>&1 & pids+=($!)
 "$sim" --address 127.0.0.75 --host "Club Night" --track "Imola" --players "8/8" --race-type 1 \
   --session y --time-left 95 --delay 400 >"$demo/server-75.log" 2>&1 & pids+=($!)
 
-echo "Stand-in servers: 127.0.0.71 answers, .72 is silent, .73 answers every 3rd query, .75 answers after 400 ms."
+echo "Stand-in servers: 127.0.0.71 answers, .72 is silent, .73 answers from its second query on, .75 answers after 400 ms."
+programs="$root/build/app/pitlark, $root/build/cli/pitlark-cli"
+[ -x "$root/build/exporter/pitlark-exporter" ] && programs+=", $root/build/exporter/pitlark-exporter"
+echo "Built: $programs and $sim."
 cd "$demo"
 "$root/build/app/pitlark"

@@ -47,24 +47,26 @@ if command -v clang++ >/dev/null; then
 fi
 
 echo "== main build (Release with the distribution's hardening flags): every test"
+# A folder of its own, so that the tests can run beside the demo's build/ in one checkout.
+main=$root/build-test
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 (
   cd "$root"
-  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DWITH_GUI=ON -DWITH_GUI_TESTS=ON -DWITH_BENCHMARKS=ON \
+  PITLARK_BUILD_DIR="$main" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DWITH_GUI=ON -DWITH_GUI_TESTS=ON -DWITH_BENCHMARKS=ON \
     "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" \
     "-DCMAKE_SHARED_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
 )
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 300
-"$root/tests/install/install-check.sh" "$root/build/artifacts"   # install, desktop files, the installed program, the .deb
+ctest --test-dir "$main" -j "$jobs" --output-on-failure --timeout 300
+"$root/tests/install/install-check.sh" "$main/artifacts"   # install, desktop files, the installed program, the .deb
 
 echo "== benchmarks: the program's paths beside the bare code, alternating rounds"
-mkdir -p "$root/build/artifacts"
-figures="$root/build/artifacts/benchmarks.txt"
+mkdir -p "$main/artifacts"
+figures="$main/artifacts/benchmarks.txt"
 : >"$figures"
 for bench in bench_query bench_echo bench_click bench_start bench_idle bench_sweep bench_browser bench_export; do
-  [ -x "$root/build/bench/$bench" ] || continue
-  QT_QPA_PLATFORM=offscreen "$root/scripts/run-isolated.sh" "$root/build/bench/$bench" 2>&1 | tee -a "$figures" || true
+  [ -x "$main/bench/$bench" ] || continue
+  QT_QPA_PLATFORM=offscreen "$root/scripts/run-isolated.sh" "$main/bench/$bench" 2>&1 | tee -a "$figures" || true
 done
 echo "== figures (program / bare; also in $figures)"
 grep '^ratio ' "$figures" || echo "no benchmark ran"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/socket/Winsock.h"
 #include "protocol/Latin1Text.h"
+#include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
 
@@ -48,11 +48,11 @@ bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
-// The window queries what its own conversion makes of a dotted address: true for one it cannot.
-bool WindowCannotQuery(const std::string& address) {
-    const ws::u_long a = ws::inet_addr(address.c_str());
-    return !address.empty() && address[0] >= '0' && address[0] <= '9' && address.size() <= kAddressWindow &&
-           (a == ws::INADDR_NONE || a == ws::INADDR_ANY);
+// The one address rule of the window and the query, so that no entry an edit writes or checks is
+// later called a bad address; false with the query's own reason.
+bool QueryableAddress(const std::string& address, std::string& reason) {
+    AddressText parsed;
+    return ParseServerAddress(address, parsed, reason);
 }
 
 // The address a person sees for entry n in the file's bytes; nothing when the window lists no entry n.
@@ -75,16 +75,20 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
         return Refused(edit, "the description " + error, EditField::Description);
-    if (WindowCannotQuery(address))
-        return Refused(edit, QuotedText(address) + " is not an IPv4 address the window can query",
-                       EditField::Address);
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
         std::string fitted = description;
         const int n = wanted >= 0 ? wanted : LowestFreeEntry(bytes, exists);
         if (cutToFit && n >= 0 && static_cast<int>(fitted.size()) > DescriptionRoom(n))
             fitted.resize(static_cast<size_t>(DescriptionRoom(n)));
-        return Unchanged(AddAddressEntry(bytes, exists, address, fitted, wanted), path);
+        AddressFileEdit done = Unchanged(AddAddressEntry(bytes, exists, address, fitted, wanted), path);
+        // What the window reads back may still be no address the query can use.
+        if (std::string reason; done.ok && !QueryableAddress(address, reason)) {
+            done.ok = false;
+            done.error = reason;
+            done.refused = EditField::Address;
+        }
+        return done;
     };
     // The lock is taken on the list's folder, so a new list's folder is made first, once the writer
     // has said it would take the entry into a new file.

@@ -66,8 +66,9 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
             continue;
         }
         for (std::string line; NextInputLine(in, line, error);) {
+            // Blank lines and "# ..." comments, as a targets file holds them.
             line = Trimmed(line);
-            if (!line.empty())
+            if (!line.empty() && line[0] != '#')
                 texts.push_back(line);
         }
         if (!error.empty())
@@ -96,8 +97,7 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
     return true;
 }
 
-std::string EntryAddressProblem(const CString& entry) {
-    const std::string address = AddressFromEntry(entry).str();
+std::string EntryAddressProblem(const std::string& address) {
     if (address.empty())
         return "the entry gives no address: its description holds no \"=\"";
     AddressText parsed;
@@ -122,11 +122,13 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
         // The window's own rule, so that the command queries what the window would.
         AddressText parsed;
         std::string reason;
-        if (std::string problem = EntryAddressProblem(e.entry); !problem.empty()) {
+        if (const std::string problem = EntryAddressProblem(s.address); !problem.empty()) {
             s.usable = false;
-            s.badReason = std::move(problem);
-        } else if (ParseServerAddress(s.address, parsed, reason) &&
-                   parsed.kind == AddressText::Kind::HostName) {
+            s.badReason = problem;
+        } else if (!ParseServerAddress(s.address, parsed, reason)) {
+            s.usable = false;
+            s.badReason = reason;
+        } else if (parsed.kind == AddressText::Kind::HostName) {
             s.usable = false; // until ResolveListedNames looks it up
             s.badReason = "the entry's host name " + QuotedText(parsed.host) + " was not looked up";
             s.lookupName = parsed.host;

@@ -27,7 +27,8 @@ constexpr size_t kLongestInputLine = 4096;
 // the line unread) at a line longer than kLongestInputLine, which is never held whole.
 bool NextInputLine(std::istream& in, std::string& line, std::string& error);
 
-// ADDRESS arguments, "-" reading one address a line from in, in their order. One that does not
+// ADDRESS arguments, "-" reading one address a line from in (blank lines and lines whose first
+// non-blank character is "#" skipped), in their order. One that does not
 // parse, or a host name that does not resolve within lookupBound (all are looked up at once), is
 // a server that is not usable, with the reason. False with error set when a line of in is too long:
 // then none is used.
@@ -35,9 +36,9 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
                           std::chrono::milliseconds lookupBound, std::vector<Server>& servers,
                           std::string& error);
 
-// Why the address a listed entry gives (its text as the window lists it) is nothing the window can
-// query, in the list's words; empty when it is an address (a host name is looked up only when queried).
-std::string EntryAddressProblem(const CString& entry);
+// Why the window and the query cannot use the address an entry gives, in the words every front end
+// shows beside the entry; empty when they can (a host name can, once it resolves).
+std::string EntryAddressProblem(const std::string& address);
 
 // The entries the window lists from the file's bytes, in entry order, each address read by the
 // window's rule: a dotted address or a host name, each with an optional ":PORT". A host name is

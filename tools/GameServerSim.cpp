@@ -171,6 +171,7 @@ const char* SimUsage() {
            "  --delay MS         answer after MS milliseconds\n"
            "  --silent           never answer\n"
            "  --every N          answer only every Nth query\n"
+           "  --silent-first N   stay silent to the first N queries, then answer\n"
            "  --from A           answer from loopback address A instead\n"
            "  --range A/N        answer on every address of the loopback range A/N (N from 16 to 32)\n"
            "                     from one process; \"{address}\" in a field or --raw stands for the\n"
@@ -239,6 +240,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& o, std::s
             o.silent = true;
         else if (a == "--every")
             ok = number(1, 1000000, o.every);
+        else if (a == "--silent-first")
+            ok = number(0, 1000000, o.silentFirst);
         else if (a == "--from")
             ok = value(o.from);
         else if (a == "--bind-any")
@@ -352,6 +355,10 @@ void CGameServerSim::Answer(const ws::sockaddr_in& client, SimQuery& query,
                             const std::function<bool()>& stop) {
     if (m_options.silent) {
         query.outcome = "silent";
+        return;
+    }
+    if (query.number <= m_options.silentFirst) {
+        query.outcome = "skipped (silent to the first " + std::to_string(m_options.silentFirst) + ")";
         return;
     }
     if (query.number % m_options.every != 0) {

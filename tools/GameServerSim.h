@@ -30,6 +30,7 @@ struct SimOptions {
     int delayMs = 0;
     bool silent = false;
     int every = 1;        // answer only every Nth query
+    int silentFirst = 0;  // never answer the first N queries (a server that comes up late)
     std::string from;     // answer from this address instead of the listening one
     std::string range;    // "127.1.0.0/20": answer on every address of it (CRangeServer)
     bool bindAny = false; // every address of the namespace, which must have no default route

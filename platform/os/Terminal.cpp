@@ -1,5 +1,6 @@
 #include "platform/os/Terminal.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 bool StandardErrorIsTerminal() {
@@ -7,4 +8,10 @@ bool StandardErrorIsTerminal() {
 }
 bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) == 1;
+}
+unsigned StandardOutputColumns() {
+    winsize size{};
+    if (!StandardOutputIsTerminal() || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }

@@ -3,3 +3,6 @@
 // pipe.
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
+// The columns of the terminal standard output goes to; 0 when it goes to none, or the terminal
+// does not say.
+unsigned StandardOutputColumns();

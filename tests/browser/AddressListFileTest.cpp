@@ -112,8 +112,10 @@ TEST_F(AddressListFileTest, RefusedAddsNameWhatIsWrongAndLeaveTheFileAsItWas) {
          "the address \"127.000.000.000.01\" is 18 characters long; the window holds 17", EditField::Address},
         {"host.example", "Name", "the address must start with a digit, or the window does not list it",
          EditField::Address},
-        {"127.0.0.300", "Bad", "\"127.0.0.300\" is not an IPv4 address the window can query",
+        {"127.0.0.300", "Bad", "\"127.0.0.300\" is not a dotted IPv4 address", // the query's own words
          EditField::Address},
+        {"127.1", "Short", "\"127.1\" is not a dotted IPv4 address", EditField::Address},
+        {"0x7f.0.0.1", "Hex", "\"0x7f.0.0.1\" is not a dotted IPv4 address", EditField::Address},
         {"127.0.0.4", "two\nlines", "the description holds a line break", EditField::Description},
         {"127.0.0.4", "a description too long",
          "the description is 22 characters long; entry 1 has room for 18 "

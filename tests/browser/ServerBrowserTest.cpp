@@ -191,8 +191,8 @@ TEST_F(ServerBrowserTest, EditsRewriteTheFileTellTheMainWindowAndKeepResults) {
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
 
-    const ListEditResult add = browser->Add(Address(1) + ":6971", "With port");
-    ASSERT_FALSE(add.ok) << "the window cannot query an address with a port";
+    const ListEditResult add = browser->Add("127.1", "Short form");
+    ASSERT_FALSE(add.ok) << "the query would call it a bad address";
     EXPECT_EQ(browser->StatusLine(), add.message);
     EXPECT_EQ(host.listChanged, 0);
 

@@ -1,6 +1,7 @@
 // pitlark-cli list, add and remove, read back through the window's own reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,7 +128,22 @@ TEST_F(CliAddressFile, RefusalsLeaveTheFileUntouched) {
         std::string says;
     } cases[] = {
         {"address longer than its window", two, {"add", "100.100.100.100.12", "x"}, "17"},
-        {"an address the window cannot query", two, {"add", "1.2.3.4.5", "x"}, "not an IPv4 address"},
+        // The query's own rule and words: nothing add takes is later a bad address.
+        {"an address the query cannot use",
+         two,
+         {"add", "1.2.3.4.5", "x"},
+         "\"1.2.3.4.5\" is not a dotted IPv4 address"},
+        {"the short form", two, {"add", "127.1", "x"}, "\"127.1\" is not a dotted IPv4 address"},
+        {"a leading zero", two, {"add", "01.2.3.4", "x"}, "\"01.2.3.4\" is not a dotted IPv4 address"},
+        {"a hexadecimal part",
+         two,
+         {"add", "0x7f.0.0.1", "x"},
+         "\"0x7f.0.0.1\" is not a dotted IPv4 address"},
+        {"the broadcast address", two, {"add", "255.255.255.255", "x"}, "the broadcast address"},
+        {"remove with an address no entry can give",
+         two,
+         {"remove", "--address", "127.1", "1"},
+         "--address: \"127.1\" is not"},
         {"an address it does not list", two, {"add", "server.example", "x"}, "digit"},
         {"description too long with its 12=",
          two,
@@ -172,7 +188,7 @@ TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
                        Line("entry2", "10.0.0.3", "No equals", "\n");
     file += std::string(4096 - file.size(), ';') + "\n" + Line("entry3", "10.0.0.4", "3=Late", "\n");
     Put(file);
-    const CliRun run = Cli({"list", "--json"});
+    const CliRun run = Cli({"list", "--json", "--all"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json x = json::parse(run.out);
     EXPECT_EQ(x["layout"], "short");
@@ -185,21 +201,54 @@ TEST_F(CliAddressFile, ListSaysWhatTheWindowMakesOfEveryKey) {
     EXPECT_EQ(e[1]["listed"], false);
     EXPECT_NE(e[1]["reason"].get<std::string>().find("does not start with a digit"), std::string::npos);
     EXPECT_EQ(e[2]["listed"], true);
-    EXPECT_NE(e[2]["reason"].get<std::string>().find("no address"), std::string::npos);
+    // Why it cannot be queried is the entry's note, in the words the window shows too.
+    EXPECT_EQ(e[2]["note"], "the entry gives no address: its description holds no \"=\"");
+    EXPECT_TRUE(e[0]["note"].is_null()) << e[0];
+    EXPECT_EQ(e[1]["note"], e[1]["reason"]) << "an empty place: why it is empty";
     EXPECT_NE(e[3]["reason"].get<std::string>().find("beyond the first 4096 bytes"), std::string::npos);
     EXPECT_NE(e[4]["reason"].get<std::string>().find("not found"), std::string::npos);
 
     const CliRun table = Cli({"list"});
     EXPECT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("short layout"), std::string::npos);
-    EXPECT_NE(table.out.find("10.0.0.1           0=Zero"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("10.0.0.1  0=Zero"), std::string::npos) << table.out;
 
     Put("index\n" + Line("entry0", "10.0.0.1", "0=Zero", "\n"));
-    const json index = json::parse(Cli({"list", "--json"}).out);
+    const json index = json::parse(Cli({"list", "--json", "--all"}).out);
     EXPECT_EQ(index["layout"], "index");
     EXPECT_NE(index["entries"][0]["reason"].get<std::string>().find("\"index\" layout is in force"),
               std::string::npos)
         << index["entries"][0];
+}
+
+TEST_F(CliAddressFile, ListShowsTheEntriesTheFileHoldsWithWhyOneCannotBeQueried) {
+    // Latin-1 bytes in the file, as the window writes them; entry 1 is a place with no line.
+    Put("[Servers]\n" +
+        Line("entry0", "10.0.0.1",
+             "0=Caf\xe9 Stra\xdf"
+             "e",
+             "\n") +
+        Line("entry2", "127.1", "2=Short form", "\n") + Line("entry3", "10.0.0.4", "3=Plain", "\n"));
+    const CliRun table = Cli({"list"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(table.out.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 5u) << table.out;
+    EXPECT_EQ(lines[1], "ENTRY  LINE  ADDRESS   DESCRIPTION    NOTE");
+    // Converted once, and as wide as its characters.
+    EXPECT_EQ(lines[2], "0      2     10.0.0.1  0=Caf\xc3\xa9 Stra\xc3\x9f"
+                        "e  -");
+    EXPECT_EQ(lines[3],
+              "2      3     127.1     2=Short form   the entry's address \"127.1\" is not an address the "
+              "window can query: \"127.1\" is not a dotted IPv4 address");
+    EXPECT_EQ(lines[4], "3      4     10.0.0.4  3=Plain        -");
+
+    const CliRun all = Cli({"list", "--all", "--no-header"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 20) << all.out;
+    EXPECT_NE(all.out.find("\n1   -  -         -              key \"entry1\" not found\n"), std::string::npos)
+        << all.out;
 }
 
 TEST_F(CliAddressFile, ListPicksSortsAndFormatsEntries) {
@@ -216,7 +265,7 @@ TEST_F(CliAddressFile, ListPicksSortsAndFormatsEntries) {
         EXPECT_EQ(e["listed"], false) << e;
     const CliRun bare = Cli({"list", "--no-header", "--only", "listed"});
     EXPECT_EQ(bare.out.find("ENTRY"), std::string::npos) << bare.out;
-    EXPECT_EQ(bare.out.rfind("0     1     10.0.0.9", 0), 0u) << bare.out;
+    EXPECT_EQ(bare.out.rfind("0  1  10.0.0.9   0=Zero", 0), 0u) << bare.out;
 }
 
 // The environment of the runs that follow: a configuration folder of the test's own.

@@ -95,10 +95,36 @@ TEST(CliDiscover, FindsTheAnsweringServersNamesListedOnesAndAddsTheOthers) {
                         "10.77.0.14 up 0 0=Our own Listed One\n"));
         checks.Equal("nothing more to add", again.err, std::string());
 
-        // Another subnet's broadcast address finds none, and says why.
-        CliRun other = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.78.0.255", "--quiet"});
+        // Off the game's port the entry keeps its port, once however often it answers, and the next
+        // query of the list reaches it there.
+        CliRun port = RunCli({"discover", "--timeout", "0.4", "--retries", "2", "--port", "6972", "--quiet",
+                              "--add", "--file", list});
+        checks.Equal("add on a port: exit", port.status, 0);
+        checks.Equal("add on a port: one line", port.ErrLines().size(), size_t{1});
+        checks.True("says it with the port: " + port.err,
+                    port.err.find(" for 10.77.0.12:6972") != std::string::npos);
+        checks.True("written with its port: " + ReadFile(list),
+                    ReadFile(list).find("=            10.77.0.12:6972 ") != std::string::npos);
+        CliRun portAgain =
+            RunCli({"discover", "--timeout", "0.4", "--port", "6972", "--json", "--add", "--file", list});
+        checks.Equal("listed with its port", portAgain.err, std::string());
+        checks.True("named from the list: " + portAgain.out,
+                    Summary(portAgain.out).find("10.77.0.12:6972 up 3 3=Second Port") != std::string::npos);
+        CliRun queried = RunCli(
+            {"query", "--only", "up", "--format", "{address} {status}", "--timeout", "0.4", "--file", list});
+        checks.True("queried where it was found: " + queried.out,
+                    queried.out.find("10.77.0.12:6972 up\n") != std::string::npos);
+
+        // Another subnet's broadcast address finds none, and says so instead of a bare header.
+        CliRun other = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.78.0.255"});
         checks.Equal("another subnet: exit", other.status, 1);
-        checks.True("names it: " + other.err, other.err.find("10.78.0.255") != std::string::npos);
+        checks.Equal("no header", other.out, std::string());
+        checks.True("names where and how long: " + other.err,
+                    other.err.find("pitlark-cli: no server answered on 10.78.0.255:6971 within 0.3 s\n") !=
+                        std::string::npos);
+        CliRun otherJson = RunCli({"discover", "--timeout", "0.3", "--broadcast", "10.78.0.255", "--json"});
+        checks.Equal("nothing found: exit", otherJson.status, 1);
+        checks.Equal("an empty array for a script", otherJson.out, std::string("[]\n"));
 
         // A route that prohibits the broadcast: refused everywhere is exit 3 in one line; where another
         // address takes the query, the refused one is only named.

@@ -394,9 +394,9 @@ TEST_F(CliListSafety, InputsInMessagesAreCutAndEscaped) {
     const std::string longAddress = std::string(200, '1') + "\033";
     const Ran quoted = Run({{"query", "--format", "{status} {error}", longAddress}});
     EXPECT_EQ(quoted.status, 1);
-    // The result's error, as CSV quotes it: the input cut to 80 characters, nothing past the cut.
-    EXPECT_EQ(quoted.out, "bad-address \"\"\"" + std::string(77, '1') +
-                              "...\"\" is neither an IPv4 address nor a host name\"\n");
+    // The result's error itself: the input cut to 80 characters, nothing past the cut.
+    EXPECT_EQ(quoted.out,
+              "bad-address \"" + std::string(77, '1') + "...\" is neither an IPv4 address nor a host name\n");
     const Ran unknown = Run({{"qu\033ery" + std::string(100, 'y')}});
     EXPECT_EQ(unknown.err, "pitlark-cli: unknown command \"qu\\x1bery" + std::string(71, 'y') +
                                "...\" (query, poll, discover, list, add, remove or export)\n");

@@ -111,7 +111,7 @@ TEST_F(CliOutput, OnlySortFormatAndNoHeader) {
          {"{127.12.20.3} no reply within 0.3 s", "{127.12.20.4} the port refused the query"}},
         {"CSV without its header",
          {"--csv", "--no-header", "--only", "refused"},
-         {"127.12.20.4,127.12.20.4,6971,,,refused,the port refused the query,,,,,,,,,,"}},
+         {"127.12.20.4,127.12.20.4,6971,,,refused,the port refused the query,,,,,,,,,,,,,"}},
         {"the table without its header", {"--no-header", "--only", "silent"}, {""}},
     };
     for (const auto& c : cases) {
@@ -130,8 +130,7 @@ TEST_F(CliOutput, OnlySortFormatAndNoHeader) {
             EXPECT_NE(lines[0], lines[1]);
         }
         if (std::string(c.name).rfind("the table", 0) == 0) {
-            EXPECT_EQ(lines[0].rfind("-     -                    127.12.20.3           silent", 0), 0u)
-                << lines[0];
+            EXPECT_EQ(lines[0].rfind("-  -  127.12.20.3  silent  -", 0), 0u) << lines[0];
         }
     }
 }
@@ -177,26 +176,41 @@ TEST_F(CliOutput, BadAddressesAreResultsAndJsonKeepsInputOrder) {
     EXPECT_EQ(two[0]["address"], "127.12.21.2");
 }
 
-TEST_F(CliOutput, TheTableHasItsColumnsAndPipedCellsStandWhole) {
+// Where each title of the header starts.
+std::vector<size_t> TitleStarts(const std::string& header) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < header.size(); ++i)
+        if (header[i] != ' ' && (i == 0 || header[i - 1] == ' '))
+            starts.push_back(i);
+    return starts;
+}
+
+TEST_F(CliOutput, TheTableFitsItsColumnsInInputOrderAndPipedCellsStandWhole) {
     ServeThree(22);
     const CliRun run = Query({});
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 8u) << run.out;
-    EXPECT_EQ(lines[0], "ENTRY DESCRIPTION          ADDRESS               STATUS      HOST                  "
-                        "           TRACK            PLAYERS RACE_TYPE             SESSION      TIME_LEFT "
-                        "QUERY_MS PING_MS  ERROR");
-    bool sawLong = false;
-    for (const std::string& line : lines) {
-        if (line.find("bad-address") != std::string::npos) {
-            // The status in its column, no reply's fields, and the reason in the last column.
-            EXPECT_EQ(line.find("bad-address"), 49u) << line;
-            EXPECT_EQ(line.substr(61, 2), "- ") << line;
-            ASSERT_GT(line.size(), 182u) << line;
-            EXPECT_EQ(line[182], '"') << line;
+    EXPECT_EQ(lines[0], "ENTRY  DESCRIPTION  ADDRESS            STATUS       HOST" + std::string(43, ' ') +
+                            "  TRACK  PLAYERS  RACE_TYPE   SESSION   TIME_LEFT  QUERY_MS  PING_MS  ERROR");
+    const std::vector<size_t> starts = TitleStarts(lines[0]);
+    ASSERT_EQ(starts.size(), 13u);
+    // Every cell starts under its title, two blanks or more after the one before, and no line
+    // ends in a blank.
+    for (size_t row = 1; row < lines.size(); ++row) {
+        const std::string& line = lines[row];
+        EXPECT_NE(line.back(), ' ') << line;
+        for (size_t column = 1; column < starts.size(); ++column) {
+            ASSERT_GT(line.size(), starts[column]) << line;
+            EXPECT_NE(line[starts[column]], ' ') << column << ": " << line;
+            EXPECT_EQ(line.substr(starts[column] - 2, 2), "  ") << column << ": " << line;
         }
-        sawLong = sawLong || line.find(kLongHost + " ") != std::string::npos;
     }
-    EXPECT_TRUE(sawLong) << run.out;
+    // In the order given, whatever order they finished in.
+    const std::vector<std::string> order = {
+        At(1), At(2), At(3), At(4), "300.1.1.1", At(5) + ":70000", "not an address"};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(lines[i + 1].substr(starts[2], order[i].size()), order[i]) << lines[i + 1];
+    EXPECT_NE(lines[2].find(kLongHost + "  Monza"), std::string::npos) << "whole into a pipe: " << lines[2];
 }
 
 TEST_F(CliOutput, ShortOptions) {
@@ -216,11 +230,16 @@ TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     const CliRun table = RunCli({"query", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
     const std::vector<std::string> lines = Lines(table.out);
-    ASSERT_GE(lines.size(), 5u) << table.out;
-    EXPECT_EQ(lines[0].rfind("ENTRY", 0), 0u);
-    EXPECT_TRUE(IsPassLine(lines[1])) << lines[1];
-    EXPECT_EQ(lines[1].rfind("pass 1 at", 0), 0u);
-    EXPECT_EQ(lines[3].rfind("pass 2 at", 0), 0u) << table.out;
+    ASSERT_GE(lines.size(), 7u) << table.out;
+    // Each pass: its line, the table's header and its row; at the end how it went.
+    for (size_t pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(IsPassLine(lines[3 * pass])) << lines[3 * pass];
+        EXPECT_EQ(lines[3 * pass].rfind("pass " + std::to_string(pass + 1) + " at", 0), 0u) << table.out;
+        EXPECT_EQ(lines[3 * pass + 1].rfind("ENTRY", 0), 0u) << table.out;
+        EXPECT_NE(lines[3 * pass + 2].find(" up "), std::string::npos) << table.out;
+    }
+    const size_t passes = (lines.size() - 1) / 3;
+    EXPECT_EQ(lines.back(), std::to_string(passes) + " passes, 1 servers up in the last") << table.out;
 
     const CliRun watch = RunCli({"query", "--jsonl", "-t", "0.2", "--watch", "0.2", "127.12.24.1"}, {},
                                 std::chrono::seconds(10), {}, 0, std::chrono::milliseconds(900));
@@ -241,6 +260,22 @@ TEST_F(CliOutput, WatchAndPollCarryThePassAndTheTime) {
     EXPECT_EQ(json::parse(polled[1])["pass"], 2);
     const CliRun format = RunCli({"poll", "--format", "{pass} {status}", "-t", "0.2", "127.12.24.1"});
     EXPECT_EQ(format.out, "1 up\n");
+
+    // A server that answers from its third query on: poll's table shows each pass until it does.
+    SimOptions late;
+    late.silentFirst = 2;
+    Serve(At(9), late);
+    const CliRun found = RunCli({"poll", "-t", "0.2", "-r", "0", "--interval", "0", At(9)});
+    EXPECT_EQ(found.status, 0) << found.err;
+    const std::vector<std::string> polls = Lines(found.out);
+    ASSERT_EQ(polls.size(), 10u) << found.out;
+    for (size_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(polls[3 * pass].rfind("pass " + std::to_string(pass + 1) + " at ", 0), 0u) << found.out;
+        EXPECT_TRUE(IsPassLine(polls[3 * pass])) << polls[3 * pass];
+        EXPECT_NE(polls[3 * pass + 2].find(pass < 2 ? "  silent  " : "  up  "), std::string::npos)
+            << found.out;
+    }
+    EXPECT_EQ(polls[9], "3 passes, 1 servers up in the last");
 }
 
 TEST(CliUsage, BareInvocationPrintsTheUsage) {

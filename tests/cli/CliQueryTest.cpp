@@ -18,8 +18,9 @@ namespace {
 using json = nlohmann::ordered_json;
 
 const std::vector<std::string> kKeys = {
-    "address",    "ip",   "port",  "entry",   "description", "status",  "error",     "query_ms", "ping_ms",
-    "ping_error", "host", "track", "players", "race_type",   "session", "time_left", "fields"};
+    "address",  "ip",        "port",        "entry",       "description", "status",  "error",
+    "query_ms", "ping_ms",   "ping_error",  "host",        "track",       "players", "race_type",
+    "session",  "time_left", "players_now", "players_max", "time_left_s", "fields"};
 
 std::string Joined(const std::vector<std::string>& fields) {
     std::string out;
@@ -106,11 +107,17 @@ TEST_F(CliQuery, JsonHasEveryKeyAndTheWindowsTextsForEachStatus) {
     EXPECT_EQ(up["race_type"], "Pro - Long");
     EXPECT_EQ(up["session"], "Practice");
     EXPECT_EQ(up["time_left"], "50 Mins");
+    // The same fields as numbers; none where there is no reply.
+    EXPECT_EQ(up["players_now"], 2);
+    EXPECT_EQ(up["players_max"], 6);
+    EXPECT_EQ(up["time_left_s"], 3000);
     ASSERT_EQ(up["fields"].size(), 12u);
     EXPECT_EQ(up["fields"][11], "X3000");
 
     EXPECT_EQ(array[1]["status"], "silent");
     EXPECT_TRUE(array[1]["host"].is_null() && array[1]["fields"].is_null() && array[1]["query_ms"].is_null());
+    EXPECT_TRUE(array[1]["players_now"].is_null() && array[1]["players_max"].is_null() &&
+                array[1]["time_left_s"].is_null());
     EXPECT_FALSE(array[1]["error"].get<std::string>().empty());
     EXPECT_EQ(array[2]["status"], "refused");
     EXPECT_EQ(array[2]["address"], "127.12.0.3:7000");
@@ -147,12 +154,12 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
     std::getline(csvLines, header);
     EXPECT_EQ(header,
               "address,ip,port,entry,description,status,error,query_ms,ping_ms,ping_error,host,track,players,"
-              "race_type,session,time_left,fields");
+              "race_type,session,time_left,players_now,players_max,time_left_s,fields");
     std::getline(csvLines, first);
     if (first.find(",up,") == std::string::npos)
         std::getline(csvLines, first);
     EXPECT_EQ(first.rfind("127.12.1.1,127.12.1.1,6971,,,up,,", 0), 0u) << first;
-    EXPECT_NE(first.find(",Bell\\x07Host,Monza,3/8,Grand Prix,Practice,10 Mins,\"[\"\"KRL\"\""),
+    EXPECT_NE(first.find(",Bell\\x07Host,Monza,3/8,Grand Prix,Practice,10 Mins,3,8,600,\"[\"\"KRL\"\""),
               std::string::npos)
         << first;
 
@@ -160,7 +167,7 @@ TEST_F(CliQuery, StreamingFormatsAndTheTable) {
     EXPECT_EQ(table.out.rfind("ENTRY ", 0), 0u) << table.out;
     EXPECT_NE(table.out.find("Bell\\x07Host"), std::string::npos) << table.out;
     EXPECT_EQ(table.out.find('\a'), std::string::npos);
-    EXPECT_NE(table.out.find("127.12.1.2            refused"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("127.12.1.2  refused"), std::string::npos) << table.out;
 
     const CliRun quiet = with({"query", "--quiet"});
     EXPECT_EQ(quiet.status, 0);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,4 +113,80 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input, st
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+CliRun RunCliOnTerminal(const std::vector<std::string>& args, unsigned short columns,
+                        std::chrono::milliseconds bound) {
+    CliRun run;
+    std::vector<std::string> argv0 = {PITLARK_CLI};
+    argv0.insert(argv0.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv0)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        execve(PITLARK_CLI, argv.data(), environ);
+        _exit(127);
+    }
+    if (pid < 0)
+        return run;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool ended = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) { // EIO once the program and its terminal's last user have gone
+            ended = true;
+            break;
+        }
+        run.out.append(buffer, static_cast<size_t>(n));
+    }
+    close(master);
+    int status = 0;
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return run;
+    }
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> ShownLines(const std::string& out) {
+    std::vector<std::string> lines(1);
+    size_t column = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::string& line = lines.back();
+        if (out.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else if (out[i] == '\r') {
+            column = 0;
+        } else if (out[i] == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            if (column < line.size())
+                line[column] = out[i];
+            else
+                line += out[i];
+            ++column;
+        }
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    return lines;
 }

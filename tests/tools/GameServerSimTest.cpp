@@ -49,9 +49,10 @@ TEST(GameServerSim, RepliesCarryTheSixFieldsWhereTheProgramReadsThem) {
 TEST(GameServerSim, CommandLine) {
     SimOptions o;
     std::string error;
-    ASSERT_TRUE(ParseSimOptions({"--address", "127.4.0.1", "--port", "7000", "--raw", "a\\x01b\\0c\\\\",
-                                 "--every", "3", "--delay", "250", "--from", "127.4.0.2", "--oversized"},
-                                o, error))
+    ASSERT_TRUE(
+        ParseSimOptions({"--address", "127.4.0.1", "--port", "7000", "--raw", "a\\x01b\\0c\\\\", "--every",
+                         "3", "--delay", "250", "--from", "127.4.0.2", "--oversized", "--silent-first", "2"},
+                        o, error))
         << error;
     EXPECT_EQ(o.address, "127.4.0.1");
     EXPECT_EQ(o.port, 7000);
@@ -59,6 +60,7 @@ TEST(GameServerSim, CommandLine) {
                                   "b\0c\\",
                                   6));
     EXPECT_EQ(o.every, 3);
+    EXPECT_EQ(o.silentFirst, 2);
     EXPECT_EQ(o.delayMs, 250);
     EXPECT_EQ(o.from, "127.4.0.2");
     EXPECT_EQ(o.shape, SimOptions::Shape::Oversized);
@@ -70,6 +72,7 @@ TEST(GameServerSim, CommandLine) {
         {"--address", "localhost"},
         {"--port", "0"},
         {"--every", "0"},
+        {"--silent-first", "-1"},
         {"--raw", "\\x4"},
         {"--bogus"},
         {"--delay"},

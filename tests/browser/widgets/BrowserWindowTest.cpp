@@ -131,7 +131,7 @@ TEST_F(BrowserWindowTest, AddAsksChecksAsTheCommandDoesAndWritesTheFile) {
     window->Dialogs().error = [&](QWidget*, const QString& message) { errors.push_back(message); };
     QTest::mouseClick(Child<QPushButton>("add"), Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].toStdString(), "\"127.0.0.99999\" is not an IPv4 address the window can query");
+    EXPECT_EQ(errors[0].toStdString(), "\"127.0.0.99999\" is not a dotted IPv4 address");
     EXPECT_EQ(asked, 2u);
     EXPECT_EQ(host.listChanged, 1);
     ASSERT_EQ(window->Proxy().rowCount(), 5);

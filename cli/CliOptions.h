@@ -9,6 +9,7 @@
 //     AddExportCommands(app, subs);  // export
 //     ... app.parse(argc, argv); the parsed one's run() is the exit status.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddDiscoverCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs);
+
+// The help's layout; arguments follow the options in the usage line (as "[ADDRESS...]").
+std::shared_ptr<CLI::Formatter> HelpFormatter(const std::string& arguments = {});
 
 // The usage: one line per subcommand, for a bare invocation.
 std::string Usage(const CLI::App& app);
