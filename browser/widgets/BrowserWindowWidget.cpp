@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +51,13 @@ BrowserWindowWidget::Asks DefaultAsks() {
     return asks;
 }
 
+// Read as a window (a frame) named by its title, where a plain widget would be read as a filler.
+QAccessibleInterface* WindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("BrowserWindowWidget") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -69,6 +77,8 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
       m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
       m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
     setWindowTitle(kBrowserTitle);
+    static const bool roleKnown = (QAccessible::installFactory(WindowAccessible), true);
+    (void)roleKnown;
     // While the user looks at the browser, the main window's alert for a find waits too.
     setProperty(kCompanionWindowProperty, true);
     BuildLayout();
@@ -111,6 +121,7 @@ BrowserWindowWidget::~BrowserWindowWidget() {
 void BrowserWindowWidget::BuildLayout() {
     m_pFilter = new QLineEdit(this);
     m_pFilter->setObjectName("filter");
+    m_pFilter->setAccessibleName("Filter");
     m_pFilter->setPlaceholderText("text in any column");
     m_pFilter->setClearButtonEnabled(true);
     m_pRefresh = new QPushButton("&Refresh", this);
@@ -140,6 +151,7 @@ void BrowserWindowWidget::BuildLayout() {
 
     m_pTable = new BrowserTableView(this);
     m_pTable->setObjectName("table");
+    m_pTable->setAccessibleName("Servers");
     m_pTable->setModel(m_pProxy.get());
     m_pTable->setItemDelegate(new CellDelegate(m_pTable));
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -156,6 +168,7 @@ void BrowserWindowWidget::BuildLayout() {
     m_pRemove->setObjectName("remove");
     m_pProgress = new QProgressBar(this);
     m_pProgress->setObjectName("progress");
+    m_pProgress->setAccessibleName("Progress");
     m_pProgress->setTextVisible(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_pAdd);

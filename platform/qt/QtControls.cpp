@@ -53,7 +53,7 @@ QLabel* CreateStatic(const ControlTemplate& control, QWidget* parent) {
 QLabel* CreateIcon(QWidget* parent, const QIcon* icon) {
     auto* label = new QLabel(parent);
     if (icon)
-        label->setPixmap(icon->pixmap(kIconSize, kIconSize));
+        label->setPixmap(icon->pixmap(QSize(kIconSize, kIconSize), label->devicePixelRatioF()));
     return label;
 }
 

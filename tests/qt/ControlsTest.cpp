@@ -145,24 +145,53 @@ TEST(DialogUnitsTest, ConversionRoundsToNearestPixel) {
         EXPECT_EQ(DialogRectToPixels(c.units, c.x, c.y, c.cx, c.cy), c.pixels) << c.x << "," << c.y;
 }
 
-// A missing family falls back to an installed sans serif at the template's size; a present one is kept.
-TEST(DialogUnitsTest, MissingFontFallsBack) {
+// Every template takes the desktop's family; its size follows the desktop's, in the template's
+// proportion to the size the templates were laid out at, whatever family the template names.
+TEST(DialogUnitsTest, DialogsTakeTheDesktopsFont) {
+    struct Case {
+        const char* name;
+        const char* templateFamily;
+        int templateSize;
+        double desktopPoints; // 0: the desktop's font is sized in pixels
+        int desktopPixels;
+        double points; // the dialog's, or 0
+        int pixels;
+    };
+    const Case cases[] = {
+        {"base size", "MS Sans Serif", 8, 14, 0, 14, 0},
+        {"no size", "MS Sans Serif", 0, 10.5, 0, 10.5, 0},
+        {"larger template", "Tahoma", 18, 10, 0, 22.5, 0},
+        {"pixel-sized desktop", "Tahoma", 16, 0, 13, 0, 26},
+        {"missing family", "No Such Family 4711", 8, 9, 0, 9, 0},
+    };
+    const QString family = QFontInfo(QApplication::font()).family();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont desktop(family);
+        if (c.desktopPoints > 0)
+            desktop.setPointSizeF(c.desktopPoints);
+        else
+            desktop.setPixelSize(c.desktopPixels);
+        DialogTemplate dialog{};
+        dialog.fontName = c.templateFamily;
+        dialog.pointSize = c.templateSize;
+        const QFont font = DialogFont(dialog, desktop);
+        EXPECT_EQ(QFontInfo(font).family(), family);
+        if (c.points > 0)
+            EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
+        else
+            EXPECT_EQ(font.pixelSize(), c.pixels);
+    }
+    // A larger desktop font gives larger units, so a window keeps its proportions.
     DialogTemplate dialog{};
-    dialog.fontName = "No Such Family 4711";
     dialog.pointSize = 8;
-    QFont fallback = DialogFont(dialog);
-    EXPECT_NE(QFontInfo(fallback).family(), QString("No Such Family 4711"));
-    EXPECT_EQ(fallback.pointSize(), 8);
-    const QString present = QFontInfo(fallback).family();
-    dialog.fontName = present.toStdString();
-    dialog.pointSize = 18;
-    EXPECT_EQ(QFontInfo(DialogFont(dialog)).family(), present);
-    EXPECT_EQ(DialogFont(dialog).pointSize(), 18);
-    // A larger font gives larger units, so a window keeps its proportions.
-    const DialogBaseUnits small = BaseUnitsOf(fallback);
-    const DialogBaseUnits large = BaseUnitsOf(DialogFont(dialog));
-    EXPECT_GT(large.cx, small.cx);
-    EXPECT_GT(large.cy, small.cy);
+    QFont small(family), large(family);
+    small.setPointSize(9);
+    large.setPointSize(14);
+    const DialogBaseUnits smallUnits = BaseUnitsOf(DialogFont(dialog, small));
+    const DialogBaseUnits largeUnits = BaseUnitsOf(DialogFont(dialog, large));
+    EXPECT_GT(largeUnits.cx, smallUnits.cx);
+    EXPECT_GT(largeUnits.cy, smallUnits.cy);
 }
 
 using MainWindowTest = QtWindowTest;
