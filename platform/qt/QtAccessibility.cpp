@@ -1,5 +1,6 @@
 #include "platform/qt/QtAccessibility.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QWidget>
@@ -29,21 +30,26 @@ std::string AccessibleNameOf(const DialogTemplate& dialog, const ControlTemplate
         return control.name;
     if (!NeedsLabel(control.kind))
         return {};
-    const ControlTemplate* beside = nullptr;
-    const ControlTemplate* above = nullptr;
+    const ControlTemplate* best = nullptr;
+    int bestGap = 0, bestTop = 0;
     for (const ControlTemplate& label : dialog.controls) {
         if (label.kind != ControlKind::Static || label.text.empty())
             continue;
-        if (Overlap(label.y, label.cy, control.y, control.cy)) {
-            if (!beside || std::abs(label.y - control.y) < std::abs(beside->y - control.y))
-                beside = &label;
-        } else if (label.y + label.cy <= control.y && Overlap(label.x, label.cx, control.x, control.cx)) {
-            if (!above || label.y > above->y)
-                above = &label;
+        int gap = 0;
+        if (Overlap(label.y, label.cy, control.y, control.cy))
+            gap = std::max({0, label.x - (control.x + control.cx), control.x - (label.x + label.cx)});
+        else if (label.y + label.cy <= control.y && Overlap(label.x, label.cx, control.x, control.cx))
+            gap = control.y - (label.y + label.cy);
+        else
+            continue;
+        const int top = std::abs(label.y - control.y);
+        if (!best || gap < bestGap || (gap == bestGap && top < bestTop)) {
+            best = &label;
+            bestGap = gap;
+            bestTop = top;
         }
     }
-    const ControlTemplate* chosen = beside ? beside : above;
-    return chosen ? Trimmed(chosen->text) : std::string();
+    return best ? Trimmed(best->text) : std::string();
 }
 
 void NameControl(QWidget* widget, const DialogTemplate& dialog, const ControlTemplate& control) {

@@ -160,7 +160,7 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
             rect.setSize(QSize(32, 32)); // an icon control fits its icon
         // The desktop's font may set a text wider than the template's font did; it stays on one line
         // and is shown whole.
-        if (control.kind == ControlKind::Static)
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox)
             rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         widget->setGeometry(rect);
         NameControl(widget, dialogTemplate, control);
