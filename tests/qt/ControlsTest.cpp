@@ -80,8 +80,9 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
                 EXPECT_EQ(widget->geometry().topLeft(), expected.topLeft());
                 EXPECT_EQ(widget->height(), expected.height());
                 EXPECT_EQ(widget->width(), std::max(expected.width(), widget->sizeHint().width()));
-                if (auto* label = qobject_cast<QLabel*>(widget))
+                if (auto* label = qobject_cast<QLabel*>(widget)) {
                     EXPECT_FALSE(label->wordWrap());
+                }
             } else {
                 EXPECT_EQ(widget->geometry(), expected);
             }
