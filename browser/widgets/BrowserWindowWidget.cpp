@@ -52,9 +52,10 @@ BrowserWindowWidget::Asks DefaultAsks() {
 }
 
 // Read as a window (a frame) named by its title, where a plain widget would be read as a filler.
-QAccessibleInterface* WindowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("BrowserWindowWidget") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+// (The class has no meta-object of its own, so Qt asks for it as a QWidget.)
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<BrowserWindowWidget*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 

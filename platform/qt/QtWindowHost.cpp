@@ -479,7 +479,10 @@ int QtWindowHost::ListAddString(int id, const std::string& text) {
             ++row;
     }
     QuietScope quiet(m_nQuiet);
-    list->insertItem(row, ToQString(text));
+    auto* item = new QListWidgetItem(ToQString(text));
+    // Read without the line's padding and line end, which the list shows as nothing.
+    item->setData(Qt::AccessibleTextRole, item->text().trimmed());
+    list->insertItem(row, item);
     return row;
 }
 
