@@ -129,6 +129,49 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateControlsTest,
                          ::testing::Values(IDD_ABOUTBOX, IDD_SERVERFINDER_DIALOG, IDD_SETTINGS,
                                            IDD_SERVER_FOUND));
 
+// At the desktop's font, small or large, every text a control shows fits it whole and every control
+// lies inside the window; the window grows with the font.
+TEST_P(TemplateControlsTest, EveryTextShowsWholeAtTheDesktopsFont) {
+    constexpr int kButtonMargin = 4; // the frame and the room a style keeps around a button's text
+    const QFont before = QApplication::font();
+    int widthAt9 = 0;
+    for (int points : {9, 14}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        QFont desktop = before;
+        desktop.setPointSize(points);
+        QApplication::setFont(desktop);
+        CRecordingDlg dialog(GetParam());
+        RunWithScript(dialog, [&](CRecordingDlg& d) {
+            QWidget* window = d.Host().Window();
+            const QRect inside = window->rect();
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (!widget->isVisible() || widget->parentWidget() == nullptr ||
+                    !(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)))
+                    continue;
+                const QString text = qobject_cast<QLabel*>(widget)
+                                         ? qobject_cast<QLabel*>(widget)->text()
+                                         : qobject_cast<QAbstractButton*>(widget)->text();
+                SCOPED_TRACE(text.toStdString());
+                // A push button's hint holds the style's least width too; its text is what must fit.
+                if (qobject_cast<QPushButton*>(widget))
+                    EXPECT_GE(widget->width(),
+                              widget->fontMetrics().horizontalAdvance(QString(text).remove('&')) +
+                                  2 * kButtonMargin);
+                else
+                    EXPECT_GE(widget->width(), widget->sizeHint().width());
+                EXPECT_GE(widget->height(), widget->fontMetrics().height());
+                EXPECT_TRUE(inside.contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())));
+            }
+            if (points == 9)
+                widthAt9 = window->width();
+            else
+                EXPECT_GE(window->width() * 10, widthAt9 * 13) << window->width() << " against " << widthAt9;
+            d.EndDialog(IDCANCEL);
+        });
+    }
+    QApplication::setFont(before);
+}
+
 // Dialog units scale by a quarter of the average character width and an eighth of the height,
 // rounded to the nearest pixel.
 TEST(DialogUnitsTest, ConversionRoundsToNearestPixel) {
