@@ -145,6 +145,24 @@ TEST_F(AccessibleWindowTest, MnemonicsAreDistinctAndReachTheirControls) {
     });
 }
 
+// The default button looks one way with the focus and another without, though styles mark the
+// default button as they mark focus.
+TEST_F(AccessibleWindowTest, TheDefaultButtonShowsItsFocus) {
+    CRecordingDlg dialog(IDD_SERVERFINDER_DIALOG);
+    RunWithScript(dialog, [](CRecordingDlg& d) {
+        auto* ping = qobject_cast<QPushButton*>(d.Host().ItemWidget(IDC_PING_SERVER));
+        QWidget* edit = d.Host().ItemWidget(IDC_ADDRESS_EDIT);
+        ASSERT_TRUE(ping->isDefault());
+        edit->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        const QImage without = ping->grab().toImage();
+        ping->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitFor([&] { return ping->hasFocus(); }));
+        EXPECT_NE(ping->grab().toImage(), without);
+        d.EndDialog(IDCANCEL);
+    });
+}
+
 // The icon comes from its scalable drawing at every size a desktop asks for, and at twice a size
 // it is the drawing's own pixels doubled, not a smaller image smoothed up.
 TEST(ScalableIconTest, EverySizeFromTheDrawingSharpAtTwice) {

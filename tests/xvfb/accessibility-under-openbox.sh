@@ -32,6 +32,11 @@ app=$!; pids+=($app)
 main=$(wait_for_window '^KRL Pitlark$')
 [ -n "$main" ] || fail "the window never came up"
 xdotool windowactivate --sync "$main"
+# The window manager gets the icon at every size from 16 to 256 pixels.
+icons=$(xprop -len 100000000 -id "$main" _NET_WM_ICON)
+for size in 16 24 32 48 64 128 256; do
+  grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window's icon has no $size x $size image"
+done
 
 PITLARK_A11Y_SERVER=$server "$python" "$(dirname "$0")/accessibility-tree.py" "$artifacts/accessibility-tree.txt" \
   "$work/opened" || fail "the accessibility check failed"
