@@ -3,10 +3,7 @@
 # accessibility bus, read and driven as a screen reader's user would (accessibility-tree.py).
 # Usage: accessibility-under-openbox.sh <pitlark> <game-server-sim> <artifact dir>
 set -euo pipefail
-if [ -z "${PITLARK_PRIVATE_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
-  PITLARK_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+. "$(dirname "$0")/private-bus.sh"
 pitlark=$1 sim=$2 artifacts=$3
 python=/usr/bin/python3
 TOOLS="Xvfb openbox xdotool xprop import dbus-send $python"

@@ -5,10 +5,7 @@
 # window and over no other (layout-check.py, from the accessibility bus).
 # Usage: font-under-openbox.sh <pitlark> <artifact dir>
 set -euo pipefail
-if [ -z "${PITLARK_PRIVATE_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
-  PITLARK_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+. "$(dirname "$0")/private-bus.sh"
 pitlark=$1 artifacts=$2
 python=/usr/bin/python3
 TOOLS="Xvfb openbox xdotool xprop import dbus-send $python"
