@@ -28,14 +28,15 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
 app=$!; pids+=($app)
 main=$(wait_for_window '^KRL Pitlark$')
 [ -n "$main" ] || fail "the window never came up"
-xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main" || fail "the window was not activated within 30 s"
 # The window manager gets the icon at every size from 16 to 256 pixels.
 icons=$(xprop -len 100000000 -id "$main" _NET_WM_ICON)
 for size in 16 24 32 48 64 128 256; do
   grep -q "Icon ($size x $size)" <<<"$icons" || fail "the window's icon has no $size x $size image"
 done
 
-PITLARK_A11Y_SERVER=$server "$python" "$(dirname "$0")/accessibility-tree.py" "$artifacts/accessibility-tree.txt" \
+# Each of its waits is bounded; timeout bounds a bus call that never returns too.
+PITLARK_A11Y_SERVER=$server timeout 150 "$python" "$(dirname "$0")/accessibility-tree.py" "$artifacts/accessibility-tree.txt" \
   "$work/opened" || fail "the accessibility check failed"
 import -window root "$artifacts/accessibility-browser.png"
 grep -q 'pitlark-help.html' "$work/opened" || fail "F1 opened $(cat "$work/opened"), not the help page"

@@ -29,8 +29,10 @@ run_at() {
   local app=$!; pids+=($app)
   local main; main=$(wait_for_window '^KRL Pitlark$')
   [ -n "$main" ] || fail "the window never came up at $1"
-  xdotool windowactivate --sync "$main"
-  local out; out=$("$python" "$(dirname "$0")/layout-check.py" "$artifacts/font-$1-tree.txt") || fail "$out"
+  timeout 30 xdotool windowactivate --sync "$main" || fail "the window was not activated within 30 s"
+  echo "== at the $1 font: the window is up"
+  # Each of its waits is bounded; this bounds a bus call that never returns too.
+  local out; out=$(timeout 150 "$python" "$(dirname "$0")/layout-check.py" "$artifacts/font-$1-tree.txt") || fail "$out"
   width=${out##*width=}
   import -window root "$artifacts/font-$1.png"
   xdotool key alt+F4
