@@ -5,7 +5,8 @@
 
 class CServerFinderApp : public CWinApp {
 public:
-    CServerFinderApp() = default;
+    // Boxes without a caption of their own carry the program's name as its window's title reads it.
+    CServerFinderApp() : CWinApp("KRL Pitlark") {}
     ~CServerFinderApp() override = default;
     BOOL InitInstance() override;
 

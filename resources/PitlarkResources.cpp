@@ -42,12 +42,13 @@ std::vector<DialogTemplate> Dialogs() {
               kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
              {IDC_STATIC, K::Static, "or Enter an IP Address....", 7, 103, 74, 8, kChild},
              {IDC_ADDRESS_LIST, K::ListBox, "", 7, 27, 110, 62,
-              kChild | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT},
+              kChild | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,
+              "Servers"},
              {IDC_STATIC, K::Static, "Double-Click an address", 7, 7, 75, 8, kChild},
              {IDC_STATIC, K::Static, "from the list below......", 7, 15, 63, 8, kChild},
-             {IDC_POLL_CONTINUOUSLY, K::CheckBox, "Poll Continously", 7, 91, 64, 10,
+             {IDC_POLL_CONTINUOUSLY, K::CheckBox, "P&oll Continuously", 7, 91, 64, 10,
               kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-             {IDC_PING_SERVER, K::PushButton, "Ping Server", 7, 132, 50, 14,
+             {IDC_PING_SERVER, K::PushButton, "&Ping Server", 7, 132, 50, 14,
               kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
              {IDC_STATIC, K::GroupBox, "Results", 121, 7, 131, 139, kChild | BS_GROUPBOX},
              {IDC_HOST, K::Edit, "", 182, 16, 65, 14, kChild | WS_BORDER | WS_TABSTOP | ES_READONLY},
@@ -70,8 +71,8 @@ std::vector<DialogTemplate> Dialogs() {
              {IDC_STATIC, K::Static, "SESSION", 144, 88, 31, 8, kChild},
              {IDC_STATIC, K::Static, "TIME_LEFT", 138, 105, 37, 8, kChild},
              {IDC_STATIC, K::Static, "PING_TIME", 138, 123, 37, 8, kChild},
-             {IDC_PROGRESS, K::ProgressBar, "", 129, 136, 118, 7, kChild | WS_BORDER},
-             {IDC_CANCEL_POLLING, K::PushButton, "Cancel", 67, 132, 50, 14,
+             {IDC_PROGRESS, K::ProgressBar, "", 129, 136, 118, 7, kChild | WS_BORDER, 0, "Progress"},
+             {IDC_CANCEL_POLLING, K::PushButton, "&Cancel", 67, 132, 50, 14,
               kChild | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON},
          }});
 
@@ -115,9 +116,9 @@ std::vector<DialogTemplate> Dialogs() {
 std::vector<MenuTemplate> Menus() {
     return {{IDR_MENU,
              {
-                 {"Settings", 0, {{"Settings", ID_SETTINGS, {}}}},
-                 {"Servers", 0, {{"Server Browser...\tCtrl+B", ID_SERVER_BROWSER, {}}}},
-                 {"Help", 0, {{"Help", ID_HELP_COMMAND, {}}, {"About Pitlark", ID_ABOUT, {}}}},
+                 {"&Settings", 0, {{"&Settings...", ID_SETTINGS, {}}}},
+                 {"Se&rvers", 0, {{"Server &Browser...\tCtrl+B", ID_SERVER_BROWSER, {}}}},
+                 {"&Help", 0, {{"&Help...\tF1", ID_HELP_COMMAND, {}}, {"&About Pitlark...", ID_ABOUT, {}}}},
              }}};
 }
 
@@ -128,7 +129,7 @@ std::vector<StringResource> Strings() {
     };
 }
 
-// A signal drawn over a blue disc, at the two sizes a desktop asks for.
+// A signal drawn over a blue disc, at the two sizes a desktop asks for most, and scalable.
 std::vector<IconResource> Icons() {
     return {{IDR_MAINFRAME,
              {{'k', 0x1b2a49}, {'b', 0x2f6fd6}, {'w', 0xffffff}, {'r', 0xd62f2f}},
@@ -171,7 +172,8 @@ std::vector<IconResource> Icons() {
                                ".......kkbbbbbbbbbbbbbbkk.......", "........kkkbbbbbbbbbbkkk........",
                                "...........kkkkkkkkkk...........", "................................",
                            }},
-             }}};
+             },
+             PitlarkScalableIcon()}};
 }
 
 } // namespace

@@ -4,3 +4,5 @@
 #include "resources/ResourceIds.h"
 
 const ResourceSet& PitlarkResources();
+// The icon's drawing as SVG (dist/icons/net.pitlark.Pitlark.svg), for every size the pixel rows lack.
+const char* PitlarkScalableIcon();

@@ -13,7 +13,7 @@ else
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "pitlark: no display found (DISPLAY is not set). Try it on a virtual one: xvfb-run -a $0" >&2
+  echo "pitlark: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); it needs an X display or a Wayland compositor. Try it on a virtual one: xvfb-run -a $0" >&2
   exit 1
 fi
 

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++            # build
   qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test, Qt D-Bus)
+  qt6-svg-dev                      # the window's icon drawn from its SVG at every size
+  python3-pyatspi at-spi2-core qt6ct   # the window as a screen reader hears it; a desktop font set in qt6ct
   libxcb1-dev                      # asking the X11 window manager which window is active
   libgtest-dev                     # tests
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build

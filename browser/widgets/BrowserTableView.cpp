@@ -1,9 +1,15 @@
 #include "browser/widgets/BrowserTableView.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+namespace {
+// Past this many cells at once (a whole refresh) the table tells once that what it shows changed.
+constexpr int kMostCellsNamed = 64;
+} // namespace
 
 BrowserTableView::BrowserTableView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -19,6 +25,31 @@ BrowserTableView::BrowserTableView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setHighlightSections(false);
+}
+
+void BrowserTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles) {
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive() || !isVisible() || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    if (!cells)
+        return;
+    if ((bottomRight.row() - topLeft.row() + 1) * (bottomRight.column() - topLeft.column() + 1) >
+        kMostCellsNamed) {
+        QAccessibleEvent shown(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&shown);
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            if (QAccessibleInterface* cell = cells->cellAt(row, column)) {
+                QAccessibleEvent named(cell, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&named);
+            }
+        }
+    }
 }
 
 void BrowserTableView::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,10 @@ public:
     int ContentWidth(int column) const { return sizeHintForColumn(column); }
 
 protected:
+    // A cell whose text changes tells assistive technology so, as a change of its name, which Qt's
+    // own table leaves unsaid.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

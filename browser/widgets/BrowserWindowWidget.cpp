@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,14 @@ BrowserWindowWidget::Asks DefaultAsks() {
     return asks;
 }
 
+// Read as a window (a frame) named by its title, where a plain widget would be read as a filler.
+// (The class has no meta-object of its own, so Qt asks for it as a QWidget.)
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<BrowserWindowWidget*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -73,6 +82,8 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
       m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
       m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
     setWindowTitle(kBrowserTitle);
+    static const bool roleKnown = (QAccessible::installFactory(WindowAccessible), true);
+    (void)roleKnown;
     // While the user looks at the browser, the main window's alert for a find waits too.
     setProperty(kCompanionWindowProperty, true);
     BuildLayout();
@@ -115,6 +126,7 @@ BrowserWindowWidget::~BrowserWindowWidget() {
 void BrowserWindowWidget::BuildLayout() {
     m_pFilter = new QLineEdit(this);
     m_pFilter->setObjectName("filter");
+    m_pFilter->setAccessibleName("Filter");
     m_pFilter->setPlaceholderText("text in any column");
     m_pFilter->setClearButtonEnabled(true);
     m_pRefresh = new QPushButton("&Refresh", this);
@@ -144,6 +156,7 @@ void BrowserWindowWidget::BuildLayout() {
 
     m_pTable = new BrowserTableView(this);
     m_pTable->setObjectName("table");
+    m_pTable->setAccessibleName("Servers");
     m_pTable->setModel(m_pProxy.get());
     m_pTable->setItemDelegate(new CellDelegate(m_pTable));
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -160,6 +173,7 @@ void BrowserWindowWidget::BuildLayout() {
     m_pRemove->setObjectName("remove");
     m_pProgress = new QProgressBar(this);
     m_pProgress->setObjectName("progress");
+    m_pProgress->setAccessibleName("Progress");
     m_pProgress->setTextVisible(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_pAdd);

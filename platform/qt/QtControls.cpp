@@ -53,7 +53,7 @@ QLabel* CreateStatic(const ControlTemplate& control, QWidget* parent) {
 QLabel* CreateIcon(QWidget* parent, const QIcon* icon) {
     auto* label = new QLabel(parent);
     if (icon)
-        label->setPixmap(icon->pixmap(kIconSize, kIconSize));
+        label->setPixmap(icon->pixmap(QSize(kIconSize, kIconSize), label->devicePixelRatioF()));
     return label;
 }
 
@@ -69,7 +69,7 @@ CQtListBox* CreateListBox(const ControlTemplate& control, QWidget* parent) {
 }
 
 QPushButton* CreatePushButton(const ControlTemplate& control, QWidget* parent, bool dialogHasDefault) {
-    auto* button = new QPushButton(ToQString(control.text), parent);
+    auto* button = new CQtPushButton(ToQString(control.text), parent);
     button->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
     // Without a default button Qt would promote the first button to one; Enter is then OK instead.
     if (!dialogHasDefault)
@@ -164,6 +164,16 @@ void CQtGroupBox::paintEvent(QPaintEvent*) {
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
+}
+
+void CQtPushButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    constexpr int kInset = 4;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(kInset, kInset, -kInset - 1, -kInset - 1));
 }
 
 void CQtListBox::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "platform/windowing/ResourceRegistry.h"
@@ -31,6 +32,16 @@ protected:
 class CQtGroupBox : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button that shows its keyboard focus as a dotted rectangle inside its frame: styles mark
+// the default button the way they mark focus, so on the default button focus would not show.
+class CQtPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <QFontDatabase>
 #include <QFontMetrics>
-
-#include "platform/qt/QtText.h"
 
 namespace {
 
@@ -18,17 +15,16 @@ int ScaleRounded(int value, int numerator, int denominator) {
 
 } // namespace
 
-QFont DialogFont(const DialogTemplate& dialog) {
-    const QString family = ToQString(dialog.fontName);
-    QFont font;
-    if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
-        font.setFamily(family);
-    } else {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setStyleHint(QFont::SansSerif);
-    }
-    if (dialog.pointSize > 0)
-        font.setPointSize(dialog.pointSize);
+QFont DialogFont(const DialogTemplate& dialog, const QFont& desktop) {
+    QFont font = desktop;
+    if (dialog.pointSize <= 0 || dialog.pointSize == kTemplateBaseSize)
+        return font;
+    // A template that asks for a larger or smaller font keeps that proportion to the desktop's.
+    if (desktop.pointSizeF() > 0)
+        font.setPointSizeF(desktop.pointSizeF() * dialog.pointSize / kTemplateBaseSize);
+    else if (desktop.pixelSize() > 0)
+        font.setPixelSize(
+            std::max(1, ScaleRounded(desktop.pixelSize(), dialog.pointSize, kTemplateBaseSize)));
     return font;
 }
 

@@ -39,7 +39,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
     g_tryHint = std::string("Try: xvfb-run -a ") + (argc > 0 && argv[0] && *argv[0] ? argv[0] : "pitlark");
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "pitlark: no display found (DISPLAY is not set). %s\n", g_tryHint.c_str());
+        std::fprintf(stderr,
+                     "pitlark: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); it needs an X "
+                     "display or a Wayland compositor. %s\n",
+                     g_tryHint.c_str());
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);

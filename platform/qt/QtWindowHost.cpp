@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/CString.h"
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtControls.h"
 #include "platform/qt/QtDialogUnits.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -117,7 +118,7 @@ QtWindowHost::QtWindowHost(QtToolkit& toolkit, CDialog& dialog, const DialogTemp
     : m_toolkit(toolkit), m_dialog(dialog), m_template(dialogTemplate),
       m_pWindow(std::make_unique<QtDialogWindow>(*this, parent, WindowFlagsFor(dialogTemplate))) {
     m_pWindow->setWindowTitle(ToQString(dialogTemplate.caption));
-    m_pWindow->setFont(DialogFont(dialogTemplate));
+    m_pWindow->setFont(DialogFont(dialogTemplate, QApplication::font()));
     // A window without an owner blocks nothing (the server browser beside the main window takes input).
     m_pWindow->setWindowModality(parent ? Qt::ApplicationModal : Qt::NonModal);
     m_pWindow->setSizeGripEnabled(false);
@@ -159,9 +160,10 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
             rect.setSize(QSize(32, 32)); // an icon control fits its icon
         // The desktop's font may set a text wider than the template's font did; it stays on one line
         // and is shown whole.
-        if (control.kind == ControlKind::Static)
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox)
             rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         widget->setGeometry(rect);
+        NameControl(widget, dialogTemplate, control);
         if (control.kind == ControlKind::GroupBox)
             groupBoxes.push_back(widget);
         if (control.style & WS_TABSTOP && widget->focusPolicy() != Qt::NoFocus)
@@ -477,7 +479,10 @@ int QtWindowHost::ListAddString(int id, const std::string& text) {
             ++row;
     }
     QuietScope quiet(m_nQuiet);
-    list->insertItem(row, ToQString(text));
+    auto* item = new QListWidgetItem(ToQString(text));
+    // Read without the line's padding and line end, which the list shows as nothing.
+    item->setData(Qt::AccessibleTextRole, item->text().trimmed());
+    list->insertItem(row, item);
     return row;
 }
 
@@ -544,6 +549,7 @@ void QtWindowHost::CreateStatusLine(int id, DWORD, const RECT&) {
         m_pStatusBar->setSizeGripEnabled(false);
         m_pStatusLabel = new QLabel(m_pStatusBar);
         m_pStatusLabel->setTextFormat(Qt::PlainText);
+        m_pStatusBar->setAccessibleName(QStringLiteral("Status"));
         m_pStatusBar->addWidget(m_pStatusLabel, 1);
         const int height = std::max(kStatusLineHeight, m_pStatusBar->sizeHint().height());
         m_pStatusBar->setGeometry(0, m_pClient->height() - height, m_pClient->width(), height);
@@ -557,7 +563,10 @@ void QtWindowHost::SetStatusText(const std::string& text) {
     if (!m_pStatusLabel)
         return;
     // On screen at once: the text usually tells of a wait that blocks the event loop.
-    ChangeAndPaintAloneNow(m_pStatusLabel, [&] { m_pStatusLabel->setText(ToQString(text)); });
+    const QString value = ToQString(text);
+    ChangeAndPaintAloneNow(m_pStatusLabel, [&] { m_pStatusLabel->setText(value); });
+    // Read out as the status line's text changing: the label's name is what it says.
+    m_pStatusLabel->setAccessibleName(value);
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {
@@ -611,6 +620,11 @@ void QtWindowHost::SetIcon(HICON icon, bool big) {
 }
 
 void QtWindowHost::ApplyIcons() {
+    // One icon for both: every size it has goes to the window manager.
+    if (m_bigIcon.cacheKey() == m_smallIcon.cacheKey() || m_smallIcon.isNull() || m_bigIcon.isNull()) {
+        m_pWindow->setWindowIcon(m_bigIcon.isNull() ? m_smallIcon : m_bigIcon);
+        return;
+    }
     QIcon icon;
     if (!m_bigIcon.isNull())
         icon.addPixmap(m_bigIcon.pixmap(32, 32));

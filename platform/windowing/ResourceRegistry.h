@@ -30,7 +30,8 @@ struct ControlTemplate {
     std::string text;
     int x, y, cx, cy; // dialog units
     DWORD style;
-    int iconId = 0; // ControlKind::Icon only
+    int iconId = 0;        // ControlKind::Icon only
+    std::string name = {}; // what assistive technology calls it, when no label beside it says
 };
 
 struct DialogTemplate {
@@ -75,6 +76,7 @@ struct IconResource {
     int id;
     std::vector<IconPalette> palette;
     std::vector<IconImage> images;
+    std::string scalable = {}; // the same drawing as an SVG document, or empty
 };
 
 struct StringResource {

@@ -77,7 +77,9 @@ import -window root "$shots-over.png"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE || fail "no minimise"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE_HORZ || fail "no maximise"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_RESIZE || fail "not resizable"
-xprop -id "$browser" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the browser has no icon of the program's"
+# Read whole first: the icon comes at many sizes, and grep -q leaving early would cut xprop short.
+icons=$(xprop -id "$browser" _NET_WM_ICON)
+grep -q 'Icon (32 x 32)' <<<"$icons" || fail "the browser has no icon of the program's"
 
 # Tab from the table reaches Refresh; Space presses it.
 before=$(queries)

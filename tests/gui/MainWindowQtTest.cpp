@@ -48,7 +48,7 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
                 break;
             case ControlKind::CheckBox:
                 ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr);
-                EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), "Poll Continously");
+                EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text(), "P&oll Continuously");
                 break;
             case ControlKind::ListBox:
                 EXPECT_NE(qobject_cast<QListWidget*>(w), nullptr);
@@ -92,7 +92,8 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
         }
         EXPECT_EQ(visited, expected);
 
-        // The menu: Settings, and Help with Help and About Pitlark.
+        // The menu: Settings, Servers, and Help with Help and About Pitlark; what opens a window ends in
+        // "...".
         auto* bar = host.Window()->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
         QStringList menus;
@@ -102,8 +103,8 @@ TEST_F(MainWindowQt, EveryControlOfTheTemplateWithItsTextStateAndTabOrder) {
                 for (QAction* item : a->menu()->actions())
                     menus << ("  " + item->text());
         }
-        EXPECT_EQ(menus, QStringList({"Settings", "  Settings", "Servers", "  Server Browser...", "Help",
-                                      "  Help", "  About Pitlark"}));
+        EXPECT_EQ(menus, QStringList({"&Settings", "  &Settings...", "Se&rvers", "  Server &Browser...",
+                                      "&Help", "  &Help...", "  &About Pitlark..."}));
     });
 }
 

@@ -68,7 +68,8 @@ trap 'rm -rf "$dest" "$pkg"' EXIT
 deb=$(ls "$pkg"/*.deb)
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends: .*libqt6widgets6' <<<"$control" || fail "the package's dependencies do not come from its binaries"
-grep -qx 'Recommends: xdg-utils' <<<"$control" || fail "the package does not recommend xdg-utils"
+grep -qx 'Recommends: xdg-utils, qt6-wayland' <<<"$control" || fail "the package does not recommend xdg-utils and qt6-wayland"
+grep -q '^Depends: .*libqt6svg6' <<<"$control" || fail "the package does not depend on Qt SVG, which draws its icon"
 for field in Section Maintainer Description; do grep -q "^$field: " <<<"$control" || fail "no $field field"; done
 if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm'; then
   fail "the package runs maintainer scripts"

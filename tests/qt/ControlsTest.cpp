@@ -75,12 +75,14 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
             }
             ASSERT_NE(widget, nullptr);
             const QRect expected = DialogRectToPixels(units, c.x, c.y, c.cx, c.cy);
-            if (c.kind == ControlKind::Static) {
+            if (c.kind == ControlKind::Static || c.kind == ControlKind::CheckBox) {
                 // A text wider than its box in this font widens it; it never wraps or clips.
                 EXPECT_EQ(widget->geometry().topLeft(), expected.topLeft());
                 EXPECT_EQ(widget->height(), expected.height());
                 EXPECT_EQ(widget->width(), std::max(expected.width(), widget->sizeHint().width()));
-                EXPECT_FALSE(qobject_cast<QLabel*>(widget)->wordWrap());
+                if (auto* label = qobject_cast<QLabel*>(widget)) {
+                    EXPECT_FALSE(label->wordWrap());
+                }
             } else {
                 EXPECT_EQ(widget->geometry(), expected);
             }
@@ -127,6 +129,49 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateControlsTest,
                          ::testing::Values(IDD_ABOUTBOX, IDD_SERVERFINDER_DIALOG, IDD_SETTINGS,
                                            IDD_SERVER_FOUND));
 
+// At the desktop's font, small or large, every text a control shows fits it whole and every control
+// lies inside the window; the window grows with the font.
+TEST_P(TemplateControlsTest, EveryTextShowsWholeAtTheDesktopsFont) {
+    constexpr int kButtonMargin = 4; // the frame and the room a style keeps around a button's text
+    const QFont before = QApplication::font();
+    int widthAt9 = 0;
+    for (int points : {9, 14}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        QFont desktop = before;
+        desktop.setPointSize(points);
+        QApplication::setFont(desktop);
+        CRecordingDlg dialog(GetParam());
+        RunWithScript(dialog, [&](CRecordingDlg& d) {
+            QWidget* window = d.Host().Window();
+            const QRect inside = window->rect();
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (!widget->isVisible() || widget->parentWidget() == nullptr ||
+                    !(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)))
+                    continue;
+                const QString text = qobject_cast<QLabel*>(widget)
+                                         ? qobject_cast<QLabel*>(widget)->text()
+                                         : qobject_cast<QAbstractButton*>(widget)->text();
+                SCOPED_TRACE(text.toStdString());
+                // A push button's hint holds the style's least width too; its text is what must fit.
+                if (qobject_cast<QPushButton*>(widget))
+                    EXPECT_GE(widget->width(),
+                              widget->fontMetrics().horizontalAdvance(QString(text).remove('&')) +
+                                  2 * kButtonMargin);
+                else
+                    EXPECT_GE(widget->width(), widget->sizeHint().width());
+                EXPECT_GE(widget->height(), widget->fontMetrics().height());
+                EXPECT_TRUE(inside.contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())));
+            }
+            if (points == 9)
+                widthAt9 = window->width();
+            else
+                EXPECT_GE(window->width() * 10, widthAt9 * 13) << window->width() << " against " << widthAt9;
+            d.EndDialog(IDCANCEL);
+        });
+    }
+    QApplication::setFont(before);
+}
+
 // Dialog units scale by a quarter of the average character width and an eighth of the height,
 // rounded to the nearest pixel.
 TEST(DialogUnitsTest, ConversionRoundsToNearestPixel) {
@@ -145,24 +190,53 @@ TEST(DialogUnitsTest, ConversionRoundsToNearestPixel) {
         EXPECT_EQ(DialogRectToPixels(c.units, c.x, c.y, c.cx, c.cy), c.pixels) << c.x << "," << c.y;
 }
 
-// A missing family falls back to an installed sans serif at the template's size; a present one is kept.
-TEST(DialogUnitsTest, MissingFontFallsBack) {
+// Every template takes the desktop's family; its size follows the desktop's, in the template's
+// proportion to the size the templates were laid out at, whatever family the template names.
+TEST(DialogUnitsTest, DialogsTakeTheDesktopsFont) {
+    struct Case {
+        const char* name;
+        const char* templateFamily;
+        int templateSize;
+        double desktopPoints; // 0: the desktop's font is sized in pixels
+        int desktopPixels;
+        double points; // the dialog's, or 0
+        int pixels;
+    };
+    const Case cases[] = {
+        {"base size", "MS Sans Serif", 8, 14, 0, 14, 0},
+        {"no size", "MS Sans Serif", 0, 10.5, 0, 10.5, 0},
+        {"larger template", "Tahoma", 18, 10, 0, 22.5, 0},
+        {"pixel-sized desktop", "Tahoma", 16, 0, 13, 0, 26},
+        {"missing family", "No Such Family 4711", 8, 9, 0, 9, 0},
+    };
+    const QString family = QFontInfo(QApplication::font()).family();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFont desktop(family);
+        if (c.desktopPoints > 0)
+            desktop.setPointSizeF(c.desktopPoints);
+        else
+            desktop.setPixelSize(c.desktopPixels);
+        DialogTemplate dialog{};
+        dialog.fontName = c.templateFamily;
+        dialog.pointSize = c.templateSize;
+        const QFont font = DialogFont(dialog, desktop);
+        EXPECT_EQ(QFontInfo(font).family(), family);
+        if (c.points > 0)
+            EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
+        else
+            EXPECT_EQ(font.pixelSize(), c.pixels);
+    }
+    // A larger desktop font gives larger units, so a window keeps its proportions.
     DialogTemplate dialog{};
-    dialog.fontName = "No Such Family 4711";
     dialog.pointSize = 8;
-    QFont fallback = DialogFont(dialog);
-    EXPECT_NE(QFontInfo(fallback).family(), QString("No Such Family 4711"));
-    EXPECT_EQ(fallback.pointSize(), 8);
-    const QString present = QFontInfo(fallback).family();
-    dialog.fontName = present.toStdString();
-    dialog.pointSize = 18;
-    EXPECT_EQ(QFontInfo(DialogFont(dialog)).family(), present);
-    EXPECT_EQ(DialogFont(dialog).pointSize(), 18);
-    // A larger font gives larger units, so a window keeps its proportions.
-    const DialogBaseUnits small = BaseUnitsOf(fallback);
-    const DialogBaseUnits large = BaseUnitsOf(DialogFont(dialog));
-    EXPECT_GT(large.cx, small.cx);
-    EXPECT_GT(large.cy, small.cy);
+    QFont small(family), large(family);
+    small.setPointSize(9);
+    large.setPointSize(14);
+    const DialogBaseUnits smallUnits = BaseUnitsOf(DialogFont(dialog, small));
+    const DialogBaseUnits largeUnits = BaseUnitsOf(DialogFont(dialog, large));
+    EXPECT_GT(largeUnits.cx, smallUnits.cx);
+    EXPECT_GT(largeUnits.cy, smallUnits.cy);
 }
 
 using MainWindowTest = QtWindowTest;
@@ -199,10 +273,10 @@ TEST_F(MainWindowTest, MainWindowAsTheUserSeesIt) {
         for (QAction* popup : bar->actions()) {
             titles << popup->text();
             for (QAction* item : popup->menu()->actions())
-                if (item->text() == "About Pitlark")
+                if (item->text() == "&About Pitlark...")
                     about = item;
         }
-        EXPECT_EQ(titles, QStringList({"Settings", "Servers", "Help"}));
+        EXPECT_EQ(titles, QStringList({"&Settings", "Se&rvers", "&Help"}));
         ASSERT_NE(about, nullptr);
         d.m_onCommand = [](int id, WORD) { return id == static_cast<int>(ID_ABOUT); };
         about->trigger();

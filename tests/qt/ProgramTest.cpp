@@ -58,8 +58,10 @@ TEST(ProgramTest, NoDisplaySaysSoInOneLine) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, 1);
         EXPECT_FALSE(g_bodyRan);
-        EXPECT_EQ(err, std::string("pitlark: no display found (DISPLAY is not set). Try: xvfb-run -a ") +
-                           started + "\n");
+        EXPECT_EQ(err,
+                  std::string("pitlark: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); it "
+                              "needs an X display or a Wayland compositor. Try: xvfb-run -a ") +
+                      started + "\n");
     }
 }
 

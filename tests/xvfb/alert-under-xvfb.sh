@@ -33,12 +33,12 @@ other=
 for _ in $(seq 50); do other=$(xdotool search --classname '^elsewhere$' 2>/dev/null | head -1) && [ -n "$other" ] && break; sleep 0.1; done
 [ -n "$other" ] || fail "the other window never came up"
 
-# Tick Poll Continously and press Ping Server with the mouse, then switch to the other program
+# Tick Poll Continuously and press Ping Server with the mouse, then switch to the other program
 # while the server takes its two seconds to answer.
 xdotool windowactivate --sync "$window"
-xdotool mousemove --window "$window" 17 176 click 1
+xdotool mousemove --window "$window" 17 188 click 1
 sleep 0.2
-xdotool mousemove --window "$window" 54 247 click 1
+xdotool mousemove --window "$window" 54 264 click 1
 sleep 0.3
 xdotool windowactivate --sync "$other"
 # The notice that follows may take the focus and end the demand at once, so watch every change.

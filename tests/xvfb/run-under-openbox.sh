@@ -58,7 +58,7 @@ find 'No Server Found' 3 >/dev/null && fail "the refused list was swept at once"
 at 34 8
 sleep 0.5
 import -window root "$artifacts/openbox-menu-open-in-run.png"
-at 160 244
+at 160 262
 box=$(find 'CANCELED!' 10) || fail "the Cancel click was lost"
 import -window root "$artifacts/openbox-canceled.png"
 xdotool key Return
@@ -66,7 +66,7 @@ sleep 0.5
 
 # A server that comes back a second into the run is found; its notice has no buttons of the
 # window manager.
-at 56 244
+at 56 262
 sleep 1
 start_sim 127.0.45.2
 notice=$(find 'Server Found!' 150) || fail "the server that came back was not found"
@@ -80,7 +80,7 @@ sleep 0.5
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
 
 # Closing during a run: the run ends without the CANCELED! box, then the program.
-at 56 244
+at 56 262
 sleep 1
 queries=$(cat "$work"/sim-*.log | wc -l)
 xdotool key alt+F4

@@ -22,6 +22,8 @@ count() { grep -c 'anyt' "$work/$1.log" 2>/dev/null || true; }
 ms() { echo $(($(date +%s%N) / 1000000)); }
 # find NAME [tenths]: the visible window of that title, waiting up to tenths of a second.
 find() { for _ in $(seq "${2:-50}"); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
+# find_box [tenths]: a box with the program's name as its title, which is the main window's title too.
+find_box() { for _ in $(seq "${1:-50}"); do w=$(xdotool search --onlyvisible --name '^KRL Pitlark$' 2>/dev/null | grep -vx "$main" | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
 # Polls every 10 ms for up to 3 s; prints the milliseconds it took.
 # A reply wait of 5 s must end within 0.3 s of the press; a sanitizer build spends more than that on
 # its own checks at exit, so it gets a wider bound that still tells an answer from the wait.
@@ -43,7 +45,7 @@ type_address() { xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 "$
 # box_text: Ctrl+C in the box that is up, the clipboard's text, then Enter closes the box.
 box_text() {
   local box
-  box=$(find pitlark 30) || fail "no box came up for $1"
+  box=$(find_box 30) || fail "no box came up for $1"
   xdotool windowactivate --sync "$box" key --clearmodifiers ctrl+c
   sleep 0.3
   xclip -o -selection clipboard
@@ -71,7 +73,7 @@ type_address localhost
 wait_count local 1 || fail "localhost was not queried at 127.0.0.1"
 type_address 127.0.46.3:7000
 wait_count port 1 || fail "127.0.46.3:7000 was not queried on port 7000"
-find pitlark 5 >/dev/null && fail "a box came up for a good address: $(box_text good)"
+find_box 5 >/dev/null && fail "a box came up for a good address: $(box_text good)"
 
 # A browser row selects its entry in the main window and checks it; Ping Server checks it again.
 xdotool key --clearmodifiers ctrl+b
@@ -85,16 +87,16 @@ wait_count row $((rows + 1)) || fail "Enter on the row ran no check in the main 
 sleep 0.5
 import -window root "$artifacts/wait-row-checked.png"
 xdotool windowactivate --sync "$main"
-at 56 244
+at 56 262
 wait_count row $((rows + 2)) || fail "Ping Server after the row did not check the row's address"
-find pitlark 5 >/dev/null && fail "Ping Server after the row said: $(box_text ping)"
+find_box 5 >/dev/null && fail "Ping Server after the row said: $(box_text ping)"
 
 # Cancel while the run waits for the silent server's reply.
 silent=$(count silent)
 xdotool key --delay 150 shift+Tab space Return
 wait_count silent $((silent + 1)) || fail "the run did not query the silent server"
 sleep 1
-xdotool mousemove $((X + 160)) $((Y + 244)); sleep 0.3
+xdotool mousemove $((X + 160)) $((Y + 262)); sleep 0.3
 t0=$(ms); xdotool click 1
 took=$(until_ms "$t0" find 'CANCELED!' 1)
 import -window root "$artifacts/wait-canceled.png"
@@ -105,7 +107,7 @@ xdotool key Return
 sleep 0.5
 
 # Closing while the run waits ends the run and the program, with no box.
-at 56 244
+at 56 262
 sleep 1
 t0=$(ms); xdotool key --clearmodifiers alt+F4
 took=$(until_ms "$t0" bash -c "! kill -0 $app")
