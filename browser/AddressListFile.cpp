@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Latin1Text.h"
+#include "platform/core/Translation.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"
@@ -61,6 +62,6 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntr
 std::string NoListText(const std::string& newFile) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(newFile, ec);
-    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " +
-           PathText(ec ? newFile : whole.string());
+    return FillText(TranslateText("Browser", "No address list yet (looked for %1): Add... starts one at %2"),
+                    {AddressFilePlaces(), PathText(ec ? newFile : whole.string())});
 }

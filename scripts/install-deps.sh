@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++            # build
   qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test, Qt D-Bus)
+  qt6-tools-dev qt6-l10n-tools     # the window's translations: lupdate, lrelease and their CMake package
+  qt6-translations-l10n            # Qt's own texts (standard buttons) in the user's language
   libxcb1-dev                      # asking the X11 window manager which window is active
   libgtest-dev                     # tests
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build

@@ -42,6 +42,11 @@ CString HelpPagePath() {
         FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
 }
 
+std::vector<std::string> TranslationFolders() {
+    return ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR "/translations",
+                              PITLARK_BUILD_HELP_DIR "/translations");
+}
+
 std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
     auto run = std::make_unique<ViewerRun>(-1);
     run->m_status = status;
