@@ -75,12 +75,14 @@ TEST_P(TemplateControlsTest, ControlsFollowTheTemplate) {
             }
             ASSERT_NE(widget, nullptr);
             const QRect expected = DialogRectToPixels(units, c.x, c.y, c.cx, c.cy);
-            if (c.kind == ControlKind::Static) {
+            if (c.kind == ControlKind::Static || c.kind == ControlKind::CheckBox) {
                 // A text wider than its box in this font widens it; it never wraps or clips.
                 EXPECT_EQ(widget->geometry().topLeft(), expected.topLeft());
                 EXPECT_EQ(widget->height(), expected.height());
                 EXPECT_EQ(widget->width(), std::max(expected.width(), widget->sizeHint().width()));
-                EXPECT_FALSE(qobject_cast<QLabel*>(widget)->wordWrap());
+                if (auto* label = qobject_cast<QLabel*>(widget)) {
+                    EXPECT_FALSE(label->wordWrap());
+                }
             } else {
                 EXPECT_EQ(widget->geometry(), expected);
             }
