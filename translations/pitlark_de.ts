@@ -464,5 +464,41 @@ im angegebenen Bereich ein</translation>
         <source>Help...</source>
         <translation type="vanished">Hilfe...</translation>
     </message>
+    <message>
+        <source>Novice</source>
+        <translation>Anfänger</translation>
+    </message>
+    <message>
+        <source>Intermediate - Short</source>
+        <translation>Fortgeschritten - kurz</translation>
+    </message>
+    <message>
+        <source>Intermediate - Long</source>
+        <translation>Fortgeschritten - lang</translation>
+    </message>
+    <message>
+        <source>Pro - Short</source>
+        <translation>Profi - kurz</translation>
+    </message>
+    <message>
+        <source>Pro - Long</source>
+        <translation>Profi - lang</translation>
+    </message>
+    <message>
+        <source>Grand Prix</source>
+        <translation>Grand Prix</translation>
+    </message>
+    <message>
+        <source>Practice</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Choosing Track</source>
+        <translation>Streckenwahl</translation>
+    </message>
+    <message>
+        <source>%1 Mins</source>
+        <translation>%1 Min.</translation>
+    </message>
 </context>
 </TS>

@@ -32,6 +32,9 @@ SimOptions Server(const char* address) {
     o.host = "Ein Host";
     o.track = "Spa";
     o.players = "4/10";
+    o.raceType = "2";
+    o.session = "y";
+    o.timeLeftSeconds = "600"; // sent behind a one-character prefix
     return o;
 }
 
@@ -120,7 +123,12 @@ TEST_F(GermanWindow, ControlsMenusAndComposedStatusAreGermanWhileTheLogicReadsEn
         EXPECT_TRUE(
             WaitUntil([&] { return StatusText(host) == "KRL-Server gefunden unter: 127.0.52.1"; }, 15000))
             << StatusText(host).toStdString();
+        // The server's own texts as they came, the decoder's words in German.
         EXPECT_EQ(Text(host, IDC_HOST), "Ein Host");
+        EXPECT_EQ(Text(host, IDC_TRACK), "Spa");
+        EXPECT_EQ(Text(host, IDC_RACE_TYPE), "Fortgeschritten - lang");
+        EXPECT_EQ(Text(host, IDC_SESSION), "Training");
+        EXPECT_EQ(Text(host, IDC_TIME_LEFT), "10 Min.");
         SaveScreenshot(host.Window(), "main-window-german");
     });
 }
