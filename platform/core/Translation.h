@@ -1,6 +1,6 @@
 #pragma once
 // Texts a person reads in the window, in the user's language. The logic writes them in English and
-// marks them for lupdate (translations/CMakeLists.txt names the marks): a text shown as it is with
+// marks them for lupdate (translations/UpdateCatalog.cmake names the marks): a text shown as it is with
 // PITLARK_TEXT, translated by the toolkit where it shows it; a text composed at run time as a
 // pattern with %1, %2 … through TranslateText, its parts filled in afterwards with FillText.
 #include <initializer_list>
@@ -9,9 +9,8 @@
 // The text itself; lupdate reads it as QT_TRANSLATE_NOOP.
 #define PITLARK_TEXT(context, text) text
 
-// The contexts: the main window, its dialogs and boxes; the server browser.
-inline constexpr const char* kWindowContext = "Window";
-inline constexpr const char* kBrowserContext = "Browser";
+// Two contexts, written out at each mark for lupdate: "Window" (the main window, its dialogs and
+// boxes, and the reply's words) and "Browser" (the server browser).
 
 using TextTranslator = std::string (*)(const char* context, const char* text);
 // Installed by the program's window toolkit; without one every text stays English (the logic's
