@@ -43,8 +43,10 @@ CString HelpPagePath() {
 }
 
 std::vector<std::string> TranslationFolders() {
-    return ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR "/translations",
-                              PITLARK_BUILD_HELP_DIR "/translations");
+    std::vector<std::string> folders = ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR);
+    for (std::string& folder : folders)
+        folder += "/translations";
+    return folders;
 }
 
 std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
