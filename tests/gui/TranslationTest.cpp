@@ -97,6 +97,12 @@ TEST_F(GermanWindow, ControlsMenusAndComposedStatusAreGermanWhileTheLogicReadsEn
                                  "Host", "Strecke", "Spieler", "Renntyp", "Sitzung", "Restzeit", "Ping-Zeit"})
             EXPECT_TRUE(labels.contains(QString::fromUtf8(text)))
                 << text << " in " << labels.join(", ").toStdString();
+        // The longer German texts stay whole inside the window.
+        for (QWidget* w : host.Window()->findChildren<QWidget*>()) {
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
+                EXPECT_LE(w->geometry().right(), w->parentWidget()->width()) << w->metaObject()->className();
+            }
+        }
         QStringList groups;
         for (QGroupBox* g : host.Window()->findChildren<QGroupBox*>())
             groups << g->title();
