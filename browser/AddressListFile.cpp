@@ -51,12 +51,15 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntr
         if (!edit.done) {
             std::string message = edit.reason;
             if (!done.empty())
-                message += " (removed before it: " + done + ")";
+                message += FillText(TranslateText("Browser", " (removed before it: %1)"), {done});
             return {false, message};
         }
-        done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);
+        done += FillText(done.empty() ? TranslateText("Browser", "entry %1")
+                                      : TranslateText("Browser", ", entry %1"),
+                         {std::to_string(entry)});
     }
-    return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + PathText(path)};
+    return {true, FillText(TranslateText("Browser", "removed %1 from %2"),
+                           {done.empty() ? TranslateText("Browser", "nothing") : done, PathText(path)})};
 }
 
 std::string NoListText(const std::string& newFile) {

@@ -223,6 +223,26 @@
         <source>%1 is already entry %2. Add it again?</source>
         <translation type="vanished">%1 ist schon Eintrag %2. Noch einmal hinzufügen?</translation>
     </message>
+    <message>
+        <source> (removed before it: %1)</source>
+        <translation> (davor entfernt: %1)</translation>
+    </message>
+    <message>
+        <source>entry %1</source>
+        <translation>Eintrag %1</translation>
+    </message>
+    <message>
+        <source>, entry %1</source>
+        <translation>, Eintrag %1</translation>
+    </message>
+    <message>
+        <source>removed %1 from %2</source>
+        <translation>%1 aus %2 entfernt</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
