@@ -520,5 +520,9 @@ im angegebenen Bereich ein</translation>
         <source>%1 Mins</source>
         <translation>%1 Min.</translation>
     </message>
+    <message>
+        <source>Not a server address</source>
+        <translation>Keine Serveradresse</translation>
+    </message>
 </context>
 </TS>
