@@ -524,5 +524,27 @@ im angegebenen Bereich ein</translation>
         <source>Not a server address</source>
         <translation>Keine Serveradresse</translation>
     </message>
+    <message>
+        <source>The help page could not be opened: %1 was not found beside the program or in its data folders.</source>
+        <translation>Die Hilfeseite konnte nicht geöffnet werden: %1 liegt weder neben dem Programm noch in seinen Datenordnern.</translation>
+    </message>
+    <message>
+        <source>The help page could not be opened: %1
+No viewer could be started (%2 is not installed).</source>
+        <translation>Die Hilfeseite konnte nicht geöffnet werden: %1
+Kein Anzeigeprogramm ließ sich starten (%2 ist nicht installiert).</translation>
+    </message>
+    <message>
+        <source>The help page could not be opened: %1
+The desktop has no program to show it (%2 ended with status 3).</source>
+        <translation>Die Hilfeseite konnte nicht geöffnet werden: %1
+Der Desktop hat kein Programm, das sie zeigt (%2 endete mit Status 3).</translation>
+    </message>
+    <message>
+        <source>The help page could not be opened: %1
+The viewer (%2) ended with status %3.</source>
+        <translation>Die Hilfeseite konnte nicht geöffnet werden: %1
+Das Anzeigeprogramm (%2) endete mit Status %3.</translation>
+    </message>
 </context>
 </TS>
