@@ -243,6 +243,10 @@
         <source>nothing</source>
         <translation>nichts</translation>
     </message>
+    <message>
+        <source>the query engine could not start: %1</source>
+        <translation>die Abfrage konnte nicht starten: %1</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
