@@ -1,7 +1,6 @@
 #include "platform/core/Translation.h"
 
 #include <atomic>
-#include <vector>
 
 namespace {
 std::atomic<TextTranslator> g_translator{nullptr};
@@ -17,14 +16,14 @@ std::string TranslateText(const char* context, const char* text) {
 }
 
 std::string FillText(const std::string& pattern, std::initializer_list<std::string> args) {
-    const std::vector<std::string> parts(args);
+    const std::string* parts = args.begin();
     std::string text;
     text.reserve(pattern.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
             const auto n = static_cast<size_t>(pattern[i + 1] - '1');
-            if (n < parts.size()) {
+            if (n < args.size()) {
                 text += parts[n];
                 ++i;
                 continue;

@@ -1,7 +1,5 @@
 #include "platform/qt/QtTranslation.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,7 +7,6 @@
 
 #include "platform/core/Translation.h"
 #include "platform/os/Process.h"
-#include "platform/qt/QtText.h"
 
 namespace {
 

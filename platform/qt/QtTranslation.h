@@ -8,9 +8,11 @@
 
 #include "platform/qt/QtText.h"
 
-// Loads the program's catalog and Qt's own (the standard buttons) for the locale the environment
-// names (LC_ALL, LC_MESSAGES, LANG), and lets the logic's TranslateText use them. Without a catalog
-// for it the window stays English. Needs the application object.
+// Loads the program's catalog and Qt's own (the standard buttons) for the languages the environment
+// names (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as QLocale reads them; no C-library locale needed),
+// and lets the logic's TranslateText use them. Without a catalog for them the window stays English.
+// Needs the application object. A translation holds only Latin-1 characters, as the class
+// library's texts do.
 void InstallTranslations();
 
 // The source texts are plain ASCII; any other text (a translation already, an address, a host's
