@@ -2,6 +2,7 @@
 
 #include "app/ServerFinderDlg.h"
 #include "echo/RuntimeLibraries.h"
+#include "platform/core/Translation.h"
 #include "platform/os/AfxSock.h"
 #include "platform/windowing/Toolkit.h"
 #include "resources/ResourceIds.h"
@@ -11,13 +12,14 @@ const AFX_MSGMAP_ENTRY kEntries[] = {
     OnCommand<&CWinApp::OnHelp>(ID_HELP, "OnHelp"),
 };
 
-constexpr const char* kLibraryErrorCaption = "Library Error";
+constexpr const char* kLibraryErrorCaption = PITLARK_TEXT("Window", "Library Error");
 
 // One box per library that could not be loaded, before the main window opens.
 void ReportLibraryFailures(const RuntimeLibraries& libraries) {
     for (const LibraryLoadFailure& failure : libraries.Failures()) {
         const std::string text =
-            "Could not load " + failure.file + ": " + failure.reason + "\nPING_TIME stays empty.";
+            FillText(TranslateText("Window", "Could not load %1: %2\nPING_TIME stays empty."),
+                     {failure.file, failure.reason});
         Toolkit::Instance().MessageBox(nullptr, text, kLibraryErrorCaption, MB_OK | MB_ICONEXCLAMATION);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ServerFinderDlg.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerUpAlert.h"
+#include "platform/core/Translation.h"
 #include "platform/windowing/CWinApp.h"
 #include "polling/FindAlert.h"
 #include "resources/ResourceIds.h"
@@ -65,7 +66,6 @@ void CServerFinderDlg::OnServerBrowser() {
 }
 
 namespace {
-constexpr const char* kNotListedText = "Not in the list: ";
 
 // The first list line whose entry gives address, or LB_ERR.
 int ListIndexOf(const CListBox& list, const CString& address) {
@@ -93,7 +93,8 @@ void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
     }
     SetForegroundWindow();
     if (index == LB_ERR) {
-        m_statusBar.SetWindowText(kNotListedText + address);
+        m_statusBar.SetWindowText(
+            FillText(TranslateText("Window", "Not in the list: %1"), {address.str()}).c_str());
         return;
     }
     m_listAddresses.SetCurSel(index);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/ServerFinderDlg.h"
+#include "platform/core/Translation.h"
 #include "polling/SlotWait.h"
 #include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
@@ -10,10 +11,15 @@
 #include "serverlist/ListServers.h"
 
 namespace {
-constexpr const char* kNoAddressText = "No IP Address Entered";
-constexpr const char* kFoundPrefix = "KRL server found at: ";
-constexpr const char* kNotDetectedText = "KRL Server not detected";
+constexpr const char* kNoAddressText = PITLARK_TEXT("Window", "No IP Address Entered");
+constexpr const char* kNotDetectedText = PITLARK_TEXT("Window", "KRL Server not detected");
+// The same with a full stop, as Ping Server words it.
+constexpr const char* kNotDetectedLine = PITLARK_TEXT("Window", "KRL Server not detected.");
 constexpr int kProgressMax = 100;
+
+CString FoundText(const CString& address) {
+    return FillText(TranslateText("Window", "KRL server found at: %1"), {address.str()});
+}
 } // namespace
 
 BOOL CServerFinderDlg::MeasurePingTime() {
@@ -130,7 +136,7 @@ void CServerFinderDlg::PingServerCheck() {
     ShowProgress(50);
     if (result == kNoReplyText) {
         ShowProgress(0);
-        m_statusBar.SetWindowText(CString(kNotDetectedText) + ".");
+        m_statusBar.SetWindowText(kNotDetectedLine);
         return;
     }
     ShowProgress(75);
@@ -139,7 +145,7 @@ void CServerFinderDlg::PingServerCheck() {
         ShowProgress(90);
         MeasurePingTime();
     }
-    m_statusBar.SetWindowText(kFoundPrefix + m_strAddress);
+    m_statusBar.SetWindowText(FoundText(m_strAddress));
     ShowProgress(0);
 }
 
@@ -170,7 +176,7 @@ void CServerFinderDlg::ListEntryCheck() {
         ShowProgress(0);
         return;
     }
-    m_statusBar.SetWindowText(kFoundPrefix + m_strAddress);
+    m_statusBar.SetWindowText(FoundText(m_strAddress));
     ShowProgress(50);
     DecodeReply(result);
     ShowProgress(75);

@@ -1,17 +1,18 @@
 // The main window's address list: read once from the address file, and the address it selects.
 #include "app/ServerFinderDlg.h"
+#include "platform/core/Translation.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressFileLocation.h"
 
-inline constexpr const char* kFileErrorText = "There was an error opening the file: address.ini.";
-inline constexpr const char* kFileErrorCaption = "ERROR!";
+inline constexpr const char* kFileErrorCaption = PITLARK_TEXT("Window", "ERROR!");
 
 namespace {
 // The classic line, then where the program looked and where a new list goes.
 std::string FileErrorText() {
-    return std::string(kFileErrorText) + "\nLooked in: " + AddressFilePlaces() +
-           "\nA new list goes in: " + NewAddressFilePlace();
+    return FillText(TranslateText("Window", "There was an error opening the file: address.ini.\nLooked in: "
+                                            "%1\nA new list goes in: %2"),
+                    {AddressFilePlaces(), NewAddressFilePlace()});
 }
 } // namespace
 

@@ -1,12 +1,13 @@
 // The main window's menu commands: Settings, Help and About.
 #include "app/ServerFinderDlg.h"
 #include "dialogs/AboutDlg.h"
+#include "platform/core/Translation.h"
 #include "platform/os/Process.h"
 #include "platform/windowing/Toolkit.h"
 
 namespace {
-constexpr const char* kHelpErrorCaption = "Help";
-constexpr const char* kHelpWindowTitle = "KRL Pitlark help";
+constexpr const char* kHelpErrorCaption = PITLARK_TEXT("Window", "Help");
+constexpr const char* kHelpWindowTitle = PITLARK_TEXT("Window", "KRL Pitlark help");
 } // namespace
 
 void CServerFinderDlg::OnSettings() {

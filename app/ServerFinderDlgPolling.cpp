@@ -7,6 +7,7 @@
 
 #include "app/ServerFinderDlg.h"
 #include "platform/core/CException.h"
+#include "platform/core/Translation.h"
 #include "platform/windowing/PumpMessage.h"
 #include "polling/FindAlert.h"
 #include "polling/PollOrder.h"
@@ -18,13 +19,16 @@
 #include "serverlist/AddressFile.h"
 
 namespace {
-constexpr const char* kFoundPrefix = "KRL server found at: ";
-constexpr const char* kCanceledText = "Polling Canceled";
-constexpr const char* kCanceledCaption = "CANCELED!";
-constexpr const char* kNoServerText = "Number of tries exceeded\nNo Server Found";
-constexpr const char* kNoServerCaption = "No Server Found";
-constexpr const char* kContinueText = "Would you like to finish polling the list?";
-constexpr const char* kContinueCaption = "Continue?";
+constexpr const char* kCanceledText = PITLARK_TEXT("Window", "Polling Canceled");
+constexpr const char* kCanceledCaption = PITLARK_TEXT("Window", "CANCELED!");
+constexpr const char* kNoServerText = PITLARK_TEXT("Window", "Number of tries exceeded\nNo Server Found");
+constexpr const char* kNoServerCaption = PITLARK_TEXT("Window", "No Server Found");
+constexpr const char* kContinueText = PITLARK_TEXT("Window", "Would you like to finish polling the list?");
+constexpr const char* kContinueCaption = PITLARK_TEXT("Window", "Continue?");
+
+CString FoundText(const CString& address) {
+    return FillText(TranslateText("Window", "KRL server found at: %1"), {address.str()});
+}
 } // namespace
 
 CString CServerFinderDlg::QueryInRun(const CString& address) {
@@ -51,7 +55,6 @@ void CServerFinderDlg::PollAddressList() {
     // Nothing of an earlier check stays beside the run's status.
     ClearResults();
     m_bCanceled = 0;
-    CString foundText = kFoundPrefix;
     CString foundAddress;
     StartProgress();
     m_bStopPolling = 0;
@@ -143,15 +146,13 @@ void CServerFinderDlg::PollAddressList() {
         MessageBox(kCanceledText, kCanceledCaption, MB_OK | MB_ICONINFORMATION);
     } else if (m_bStopPolling == 1) {
         echoFound();
-        foundText += foundAddress;
-        m_statusBar.SetWindowText(foundText);
+        m_statusBar.SetWindowText(FoundText(foundAddress));
     } else {
         m_statusBar.SetWindowText(kNoServerCaption);
         MessageBox(kNoServerText, kNoServerCaption, MB_OK | MB_ICONEXCLAMATION);
     }
     ShowProgress(0);
     foundAddress.Empty();
-    foundText.Empty();
     GetDlgItem(IDC_PING_SERVER)->EnableWindow(TRUE);
     GetDlgItem(IDC_CANCEL_POLLING)->EnableWindow(FALSE);
     UpdateData(FALSE);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
@@ -64,17 +65,20 @@ ListEditResult RemoveServers(const std::string& path, const std::vector<SeenEntr
         if (!edit.done) {
             std::string message = edit.reason;
             if (!done.empty())
-                message += " (removed before it: " + done + ")";
+                message += FillText(TranslateText("Browser", " (removed before it: %1)"), {done});
             return {false, message};
         }
-        done += (done.empty() ? "entry " : ", entry ") + std::to_string(entry);
+        done += FillText(done.empty() ? TranslateText("Browser", "entry %1")
+                                      : TranslateText("Browser", ", entry %1"),
+                         {std::to_string(entry)});
     }
-    return {true, "removed " + (done.empty() ? std::string("nothing") : done) + " from " + PathText(path)};
+    return {true, FillText(TranslateText("Browser", "removed %1 from %2"),
+                           {done.empty() ? TranslateText("Browser", "nothing") : done, PathText(path)})};
 }
 
 std::string NoListText(const std::string& newFile) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(newFile, ec);
-    return "No address list yet (looked for " + AddressFilePlaces() + "): Add... starts one at " +
-           PathText(ec ? newFile : whole.string());
+    return FillText(TranslateText("Browser", "No address list yet (looked for %1): Add... starts one at %2"),
+                    {AddressFilePlaces(), PathText(ec ? newFile : whole.string())});
 }

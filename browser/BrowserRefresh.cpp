@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/core/Translation.h"
+
 BrowserRefresh::BrowserRefresh(std::function<void()> wake) : m_wake(std::move(wake)) {}
 
 BrowserRefresh::~BrowserRefresh() {
@@ -87,7 +89,7 @@ void BrowserRefresh::Work(std::vector<Endpoint> targets, SweepOptions options) {
             SweepResult r;
             r.index = i;
             r.status = SweepStatus::Error;
-            r.error = "the query engine could not start: " + failure;
+            r.error = FillText(TranslateText("Browser", "the query engine could not start: %1"), {failure});
             r.systemRefused = true;
             Post(std::move(r), false);
         }

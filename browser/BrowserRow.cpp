@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Translation.h"
 #include "protocol/StatusWord.h"
 
 namespace {
@@ -16,8 +17,12 @@ std::string Milliseconds(const std::optional<double>& ms) {
 
 const std::array<const char*, kBrowserColumnCount>& BrowserHeaders() {
     static const std::array<const char*, kBrowserColumnCount> headers{
-        "Entry",   "Description", "Address", "Status",    "HOST",     "TRACK",
-        "PLAYERS", "RACE_TYPE",   "SESSION", "TIME_LEFT", "Query ms", "Ping ms"};
+        PITLARK_TEXT("Browser", "Entry"),    PITLARK_TEXT("Browser", "Description"),
+        PITLARK_TEXT("Browser", "Address"),  PITLARK_TEXT("Browser", "Status"),
+        PITLARK_TEXT("Browser", "HOST"),     PITLARK_TEXT("Browser", "TRACK"),
+        PITLARK_TEXT("Browser", "PLAYERS"),  PITLARK_TEXT("Browser", "RACE_TYPE"),
+        PITLARK_TEXT("Browser", "SESSION"),  PITLARK_TEXT("Browser", "TIME_LEFT"),
+        PITLARK_TEXT("Browser", "Query ms"), PITLARK_TEXT("Browser", "Ping ms")};
     return headers;
 }
 

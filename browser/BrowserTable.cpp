@@ -1,15 +1,18 @@
 #include "browser/BrowserTable.h"
 
+#include "platform/core/Translation.h"
+
 std::string RefreshLine(const RefreshCounts& c) {
-    std::string line = std::to_string(c.answered) + " answered, " + std::to_string(c.silent) + " silent, " +
-                       std::to_string(c.refused) + " refused";
+    using std::to_string;
+    std::string line = FillText(TranslateText("Browser", "%1 answered, %2 silent, %3 refused"),
+                                {to_string(c.answered), to_string(c.silent), to_string(c.refused)});
     if (c.unreachable)
-        line += ", " + std::to_string(c.unreachable) + " unreachable";
+        line += FillText(TranslateText("Browser", ", %1 unreachable"), {to_string(c.unreachable)});
     if (c.badAddress)
-        line += ", " + std::to_string(c.badAddress) + " bad-address";
+        line += FillText(TranslateText("Browser", ", %1 bad-address"), {to_string(c.badAddress)});
     if (c.error)
-        line += ", " + std::to_string(c.error) + " error";
-    return line + ", " + std::to_string(c.left) + " left";
+        line += FillText(TranslateText("Browser", ", %1 error"), {to_string(c.error)});
+    return line + FillText(TranslateText("Browser", ", %1 left"), {to_string(c.left)});
 }
 
 RowStatus StatusOfResult(SweepStatus status) {
@@ -79,7 +82,7 @@ std::vector<Endpoint> BrowserTable::BeginRefresh(const std::function<bool(const 
         if (!row.hasEndpoint) {
             row.status = RowStatus::BadAddress;
             if (row.error.empty())
-                row.error = "the entry gives no address to query";
+                row.error = PITLARK_TEXT("Browser", "the entry gives no address to query");
             continue;
         }
         if (include && !include(row))

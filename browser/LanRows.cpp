@@ -1,6 +1,7 @@
 #include "browser/LanRows.h"
 
 #include "browser/BrowserTable.h"
+#include "platform/core/Translation.h"
 
 BrowserRow LanRow(const DiscoveredServer& found) {
     BrowserRow row;
@@ -24,9 +25,11 @@ bool ListHolds(const std::vector<BrowserRow>& rows, const Endpoint& sender) {
 std::string LanNote(const DiscoveryOutcome& outcome, size_t found, size_t shown) {
     using Kind = DiscoveryOutcome::Kind;
     if (outcome.kind == Kind::Refused || outcome.kind == Kind::NoBroadcast)
-        return "Find on LAN: " + outcome.reason;
-    std::string note = "found " + std::to_string(found) + (found == 1 ? " server" : " servers") +
-                       " on the LAN, " + std::to_string(shown) + " not in the list";
+        return FillText(TranslateText("Browser", "Find on LAN: %1"), {outcome.reason});
+    std::string note =
+        FillText(found == 1 ? TranslateText("Browser", "found %1 server on the LAN, %2 not in the list")
+                            : TranslateText("Browser", "found %1 servers on the LAN, %2 not in the list"),
+                 {std::to_string(found), std::to_string(shown)});
     for (const std::string& warning : outcome.warnings)
         note += "; " + warning;
     return note;

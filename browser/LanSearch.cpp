@@ -1,5 +1,7 @@
 #include "browser/LanSearch.h"
 
+#include "platform/core/Translation.h"
+
 LanSearch::LanSearch(std::function<void()> wake) : m_wake(std::move(wake)) {}
 
 LanSearch::~LanSearch() {
@@ -87,7 +89,8 @@ void LanSearch::Work(DiscoveryOptions options) {
         outcome = discovery.Run([this](const DiscoveredServer& s) { Post(&s, nullptr); });
     } catch (const std::exception& e) {
         outcome.kind = DiscoveryOutcome::Kind::Refused;
-        outcome.reason = std::string("the query engine could not start: ") + e.what();
+        outcome.reason =
+            FillText(TranslateText("Browser", "the query engine could not start: %1"), {e.what()});
     }
     Post(nullptr, &outcome);
 }

@@ -7,11 +7,14 @@
 
 #include "browser/LanRows.h"
 #include "browser/ServerUpAlert.h"
+#include "platform/core/Translation.h"
 
 namespace {
 constexpr size_t kResultsPerTurn = 64;
 constexpr const char* kPollingNote =
-    "the main window is polling its list: rows can be checked again when it ends";
+    PITLARK_TEXT("Browser", "the main window is polling its list: rows can be checked again when it ends");
+constexpr const char* kPollingEditText =
+    PITLARK_TEXT("Browser", "the list cannot be edited during a polling run");
 
 bool SameEntries(const std::vector<BrowserRow>& a, const std::vector<BrowserRow>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BrowserRow& x, const BrowserRow& y) {
@@ -160,7 +163,7 @@ void ServerBrowser::FindOnLan() {
     options.sweep.retries = 1;
     options.sweep.ping = true;
     m_lan.Start(options);
-    m_strNote = "finding servers on the LAN...";
+    m_strNote = PITLARK_TEXT("Browser", "finding servers on the LAN...");
     Changed();
 }
 
@@ -229,8 +232,9 @@ bool ServerBrowser::UseRow(size_t row) {
         return false;
     const BrowserRow& r = m_table.Rows()[row];
     if (!CommandsEnabled() || r.address.empty()) {
-        m_strNote =
-            !CommandsEnabled() ? kPollingNote : "entry " + std::to_string(r.entry) + " gives no address";
+        m_strNote = !CommandsEnabled() ? kPollingNote
+                                       : FillText(TranslateText("Browser", "entry %1 gives no address"),
+                                                  {std::to_string(r.entry)});
         Changed();
         return false;
     }
@@ -257,7 +261,7 @@ void ServerBrowser::AfterEdit(const ListEditResult& result, bool refresh) {
 
 ListEditResult ServerBrowser::Add(const std::string& address, const std::string& description) {
     if (!CommandsEnabled())
-        return {false, "the list cannot be edited during a polling run"};
+        return {false, kPollingEditText};
     ListEditResult result = AddServer(m_strFile, address, description);
     AfterEdit(result, result.ok);
     return result;
@@ -277,9 +281,9 @@ ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
 
 ListEditResult ServerBrowser::RemoveEntries(const std::vector<SeenEntry>& entries) {
     if (!CommandsEnabled())
-        return {false, "the list cannot be edited during a polling run"};
+        return {false, kPollingEditText};
     if (entries.empty())
-        return {false, "no entry is selected"};
+        return {false, PITLARK_TEXT("Browser", "no entry is selected")};
     ListEditResult result = RemoveServers(m_strFile, entries);
     // Whatever was removed before a failure is gone from the file, and an entry that changed
     // since it was read shows what it holds now.

@@ -1,12 +1,14 @@
 #pragma once
 // The two settings of the program, kept in memory for as long as the main window lives.
+#include "platform/core/Translation.h"
 #include "platform/windowing/CDialog.h"
 
 constexpr int kQueryTimeoutMin = 5, kQueryTimeoutMax = 10, kQueryTimeoutDefault = 6;
 constexpr int kPollPassesMin = 5, kPollPassesMax = 60, kPollPassesDefault = 10;
 
-inline constexpr const char* kRangeErrorText = "Please enter a value\nin the specified range";
-inline constexpr const char* kRangeErrorCaption = "Range Settings Error";
+inline constexpr const char* kRangeErrorText =
+    PITLARK_TEXT("Window", "Please enter a value\nin the specified range");
+inline constexpr const char* kRangeErrorCaption = PITLARK_TEXT("Window", "Range Settings Error");
 
 class CSettingsDlg : public CDialog {
 public:

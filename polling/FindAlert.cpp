@@ -1,5 +1,6 @@
 #include "polling/FindAlert.h"
 
+#include "platform/core/Translation.h"
 #include "platform/windowing/CWnd.h"
 #include "platform/windowing/Toolkit.h"
 
@@ -7,6 +8,8 @@ void AlertServerFound(CWnd& window, const CString& address, const CString& host)
     WindowHost* live = window.GetHost();
     if (!live)
         return;
-    const std::string body = host.IsEmpty() ? address.str() : host.str() + " at " + address.str();
+    const std::string body = host.IsEmpty()
+                                 ? address.str()
+                                 : FillText(TranslateText("Window", "%1 at %2"), {host.str(), address.str()});
     live->AlertIfInactive(kFindAlertSummary, body);
 }

@@ -5,9 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Translation.h"
+
 namespace {
-const char* const kRaceTypes[] = {"Novice",      "Intermediate - Short", "Intermediate - Long",
-                                  "Pro - Short", "Pro - Long",           "Grand Prix"};
+// The words the decoder gives are the window's and the browser's to show in the user's language;
+// without a translator (the command, the exporter) they are these.
+const char* const kRaceTypes[] = {PITLARK_TEXT("Window", "Novice"),
+                                  PITLARK_TEXT("Window", "Intermediate - Short"),
+                                  PITLARK_TEXT("Window", "Intermediate - Long"),
+                                  PITLARK_TEXT("Window", "Pro - Short"),
+                                  PITLARK_TEXT("Window", "Pro - Long"),
+                                  PITLARK_TEXT("Window", "Grand Prix")};
 
 CString AsIs(const CString& text) {
     return text;
@@ -139,19 +147,17 @@ int ReadDecimal(const CString& text) {
 CString RaceTypeText(int number) {
     if (number < 0 || number >= static_cast<int>(std::size(kRaceTypes)))
         return {};
-    return kRaceTypes[number];
+    return TranslateText("Window", kRaceTypes[number]);
 }
 
 CString SessionText(const CString& flag) {
     if (flag == "y")
-        return "Practice";
+        return TranslateText("Window", "Practice");
     if (flag == "n")
-        return "Choosing Track";
+        return TranslateText("Window", "Choosing Track");
     return {};
 }
 
 CString TimeLeftText(const CString& field) {
-    CString text;
-    text.Format("%d Mins", static_cast<int>(TimeLeftOf(field)) / 60);
-    return text;
+    return FillText(TranslateText("Window", "%1 Mins"), {std::to_string(TimeLeftOf(field) / 60)});
 }

@@ -7,10 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Translation.h"
 #include "protocol/Endpoint.h"
 
 // The first line of what the window says about such a text.
-inline constexpr const char* kNotServerAddressText = "Not a server address";
+inline constexpr const char* kNotServerAddressText = PITLARK_TEXT("Window", "Not a server address");
 
 // Checks the form only; false with the reason (host names are not looked up).
 bool ParseServerAddress(const std::string& text, AddressText& out, std::string& reason);

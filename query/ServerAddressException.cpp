@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/Translation.h"
 #include "protocol/ServerAddress.h"
 
 IMPLEMENT_DYNAMIC(CServerAddressException, CException)
@@ -12,7 +13,8 @@ CServerAddressException::CServerAddressException(const CString& address, std::st
 
 CString CServerAddressException::Headline() const {
     // An empty text would leave the line ending in ": ".
-    return CString(kNotServerAddressText) + ": " + (m_strAddress.IsEmpty() ? CString("\"\"") : m_strAddress);
+    return CString(TranslateText("Window", kNotServerAddressText)) + ": " +
+           (m_strAddress.IsEmpty() ? CString("\"\"") : m_strAddress);
 }
 
 BOOL CServerAddressException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/core/Translation.h"
 #include "protocol/ServerAddress.h"
 #include "query/BlockingSocket.h"
 #include "query/ServerAddressException.h"
@@ -35,7 +36,8 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
 
     CBlockingSocket socket;
     const CString payload = kStatusQueryText;
-    statusLine.SetWindowText("Looking for KRL Server at: " + address);
+    statusLine.SetWindowText(
+        FillText(TranslateText("Window", "Looking for KRL Server at: %1"), {address.str()}).c_str());
 
     socket.Create(ws::SOCK_DGRAM);
     socket.SendDatagram(payload, kStatusQueryLength, destination, kSendWaitSeconds);

@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev                     # the window toolkit (Qt 6 Widgets, Qt Test, Qt D-Bus)
   qt6-svg-dev                      # the window's icon drawn from its SVG at every size
   python3-pyatspi at-spi2-core qt6ct   # the window as a screen reader hears it; a desktop font set in qt6ct
+  qt6-tools-dev qt6-l10n-tools     # the window's translations: lupdate, lrelease and their CMake package
+  qt6-translations-l10n            # Qt's own texts (standard buttons) in the user's language
   libxcb1-dev                      # asking the X11 window manager which window is active
   libgtest-dev                     # tests
   dpkg-dev                         # dpkg-buildflags: the distribution's hardening flags for CI's build

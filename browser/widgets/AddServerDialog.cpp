@@ -1,5 +1,6 @@
 #include "browser/widgets/AddServerDialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +10,7 @@
 
 bool AskServer(QWidget* parent, std::string& address, std::string& description, EditField focus) {
     QDialog dialog(parent);
-    dialog.setWindowTitle("Add Server");
+    dialog.setWindowTitle(QCoreApplication::translate("Browser", "Add Server"));
     auto* addressEdit = new QLineEdit(ToQString(address), &dialog);
     addressEdit->setObjectName("address");
     addressEdit->setMinimumWidth(addressEdit->fontMetrics().averageCharWidth() * 28);
@@ -17,8 +18,8 @@ bool AskServer(QWidget* parent, std::string& address, std::string& description, 
     descriptionEdit->setObjectName("description");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* form = new QFormLayout(&dialog);
-    form->addRow("Address:", addressEdit);
-    form->addRow("Description:", descriptionEdit);
+    form->addRow(QCoreApplication::translate("Browser", "Address:"), addressEdit);
+    form->addRow(QCoreApplication::translate("Browser", "Description:"), descriptionEdit);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -1,8 +1,18 @@
 #include "browser/widgets/BrowserModel.h"
 
+#include <QCoreApplication>
+
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 
 namespace {
+// The status words come from the engine, which the command shares; the browser shows them in the
+// user's language.
+[[maybe_unused]] constexpr const char* kStatusWords[] = {
+    QT_TRANSLATE_NOOP("Browser", "up"),          QT_TRANSLATE_NOOP("Browser", "silent"),
+    QT_TRANSLATE_NOOP("Browser", "refused"),     QT_TRANSLATE_NOOP("Browser", "unreachable"),
+    QT_TRANSLATE_NOOP("Browser", "bad-address"), QT_TRANSLATE_NOOP("Browser", "error")};
+
 bool IsNumberColumn(BrowserColumn c) {
     return c == BrowserColumn::Entry || c == BrowserColumn::QueryMs || c == BrowserColumn::PingMs;
 }
@@ -35,10 +45,12 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<BrowserColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (column == BrowserColumn::Status)
+            return ShownText(CellText(Row(index.row()), column), "Browser");
         return ToQString(CellText(Row(index.row()), column));
     case Qt::ToolTipRole: {
         const std::string tip = CellToolTip(Row(index.row()), column);
-        return tip.empty() ? QVariant() : QVariant(ToQString(tip));
+        return tip.empty() ? QVariant() : QVariant(ShownText(tip, "Browser"));
     }
     case Qt::TextAlignmentRole:
         return IsNumberColumn(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -51,7 +63,7 @@ QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= kBrowserColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(BrowserHeaders()[static_cast<size_t>(section)]);
+        return QCoreApplication::translate("Browser", BrowserHeaders()[static_cast<size_t>(section)]);
     if (role == Qt::InitialSortOrderRole)
         return Qt::AscendingOrder; // a new column starts ascending
     return {};

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "browser/widgets/CellDelegate.h"
 #include "browser/widgets/EntrySelection.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/windowing/Toolkit.h"
 
 namespace {
@@ -46,11 +48,11 @@ BrowserWindowWidget::Asks DefaultAsks() {
                                      QMessageBox::No) == QMessageBox::Yes;
     };
     asks.confirm = [](QWidget* parent, const QString& question) {
-        return QMessageBox::question(parent, "Remove", question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(parent, QCoreApplication::translate("Browser", "Remove"), question,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     asks.error = [](QWidget* parent, const QString& message) {
-        QMessageBox::warning(parent, kBrowserTitle, message);
+        QMessageBox::warning(parent, QCoreApplication::translate("Browser", kBrowserTitle), message);
     };
     return asks;
 }
@@ -63,7 +65,7 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
-QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
+QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
@@ -81,7 +83,7 @@ BrowserWindowWidget::BrowserWindowWidget(BrowserHost& host, const std::string& a
       m_pModel(std::make_unique<BrowserModel>(m_browser)),
       m_pProxy(std::make_unique<BrowserProxy>(*m_pModel)), m_asks(DefaultAsks()),
       m_lookFile(std::move(lookFile)), m_look(LoadBrowserLook(m_lookFile)) {
-    setWindowTitle(kBrowserTitle);
+    setWindowTitle(QCoreApplication::translate("Browser", kBrowserTitle));
     static const bool roleKnown = (QAccessible::installFactory(WindowAccessible), true);
     (void)roleKnown;
     // While the user looks at the browser, the main window's alert for a find waits too.
@@ -126,31 +128,31 @@ BrowserWindowWidget::~BrowserWindowWidget() {
 void BrowserWindowWidget::BuildLayout() {
     m_pFilter = new QLineEdit(this);
     m_pFilter->setObjectName("filter");
-    m_pFilter->setAccessibleName("Filter");
-    m_pFilter->setPlaceholderText("text in any column");
+    m_pFilter->setAccessibleName(QCoreApplication::translate("Browser", "Filter"));
+    m_pFilter->setPlaceholderText(QCoreApplication::translate("Browser", "text in any column"));
     m_pFilter->setClearButtonEnabled(true);
-    m_pRefresh = new QPushButton("&Refresh", this);
+    m_pRefresh = new QPushButton(QCoreApplication::translate("Browser", "&Refresh"), this);
     m_pRefresh->setObjectName("refresh");
-    m_pFindOnLan = new QPushButton("Find on &LAN", this);
+    m_pFindOnLan = new QPushButton(QCoreApplication::translate("Browser", "Find on &LAN"), this);
     m_pFindOnLan->setObjectName("findOnLan");
-    m_pFindOnLan->setToolTip("Ask the LAN for its servers (Ctrl+L)");
-    m_pAuto = new QCheckBox("&Auto refresh", this);
+    m_pFindOnLan->setToolTip(QCoreApplication::translate("Browser", "Ask the LAN for its servers (Ctrl+L)"));
+    m_pAuto = new QCheckBox(QCoreApplication::translate("Browser", "&Auto refresh"), this);
     m_pAuto->setObjectName("autoRefresh");
     m_pPeriod = new QSpinBox(this);
     m_pPeriod->setObjectName("autoRefreshPeriod");
     m_pPeriod->setRange(kAutoRefreshMinSeconds, kAutoRefreshMaxSeconds);
     m_pPeriod->setValue(kAutoRefreshDefaultSeconds);
-    m_pPeriod->setSuffix(" s");
-    m_pAlert = new QCheckBox("Al&ert when a server comes up", this);
+    m_pPeriod->setSuffix(QCoreApplication::translate("Browser", " s"));
+    m_pAlert = new QCheckBox(QCoreApplication::translate("Browser", "Al&ert when a server comes up"), this);
     m_pAlert->setObjectName("alertWhenUp");
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Label("&Filter:", m_pFilter, this));
+    top->addWidget(Label(QCoreApplication::translate("Browser", "&Filter:"), m_pFilter, this));
     top->addWidget(m_pFilter, 1);
     top->addWidget(m_pRefresh);
     top->addWidget(m_pFindOnLan);
     top->addWidget(m_pAuto);
-    top->addWidget(Label("e&very", m_pPeriod, this));
+    top->addWidget(Label(QCoreApplication::translate("Browser", "e&very"), m_pPeriod, this));
     top->addWidget(m_pPeriod);
     top->addWidget(m_pAlert);
 
@@ -167,9 +169,9 @@ void BrowserWindowWidget::BuildLayout() {
         return RowKey{r.entry, r.address};
     });
 
-    m_pAdd = new QPushButton("A&dd...", this);
+    m_pAdd = new QPushButton(QCoreApplication::translate("Browser", "A&dd..."), this);
     m_pAdd->setObjectName("add");
-    m_pRemove = new QPushButton("Re&move", this);
+    m_pRemove = new QPushButton(QCoreApplication::translate("Browser", "Re&move"), this);
     m_pRemove->setObjectName("remove");
     m_pProgress = new QProgressBar(this);
     m_pProgress->setObjectName("progress");
@@ -235,11 +237,15 @@ void BrowserWindowWidget::BuildLayout() {
 void BrowserWindowWidget::BuildRowMenu() {
     m_pMenu = new QMenu(this);
     m_pMenu->setObjectName("rowMenu");
-    m_pCheckAction = m_pMenu->addAction("Check in &main window\tEnter", this, [this] { UseCurrentRow(); });
+    m_pCheckAction =
+        m_pMenu->addAction(QCoreApplication::translate("Browser", "Check in &main window\tEnter"), this,
+                           [this] { UseCurrentRow(); });
     m_pCheckAction->setObjectName("checkRow");
-    m_pCopyAction = m_pMenu->addAction("&Copy\tCtrl+C", this, [this] { CopySelection(); });
+    m_pCopyAction = m_pMenu->addAction(QCoreApplication::translate("Browser", "&Copy\tCtrl+C"), this,
+                                       [this] { CopySelection(); });
     m_pCopyAction->setObjectName("copyRows");
-    m_pRemoveAction = m_pMenu->addAction("&Remove\tDel", this, [this] { RemoveSelected(); });
+    m_pRemoveAction = m_pMenu->addAction(QCoreApplication::translate("Browser", "&Remove\tDel"), this,
+                                         [this] { RemoveSelected(); });
     m_pRemoveAction->setObjectName("removeRows");
     m_pTable->SetRowMenu([this](const QPoint& at) { ShowRowMenu(at); });
 }
@@ -286,7 +292,7 @@ void BrowserWindowWidget::ShowState() {
     const int total = refreshing ? m_browser.ProgressTotal() : 0;
     m_pProgress->setRange(0, std::max(total, 1));
     m_pProgress->setValue(refreshing ? m_browser.ProgressDone() : 0);
-    m_pStatus->setText(ToQString(m_browser.StatusLine()));
+    m_pStatus->setText(ShownText(m_browser.StatusLine(), "Browser"));
     const bool enabled = m_browser.CommandsEnabled();
     const bool selected = m_pTable->selectionModel()->hasSelection();
     m_pAdd->setEnabled(enabled);
@@ -375,7 +381,8 @@ void BrowserWindowWidget::AddServer() {
         const ListEditResult result = m_browser.Add(address, description);
         if (result.ok)
             return;
-        m_asks.error(this, ToQString(result.message)); // the values stay in the dialog to be put right
+        m_asks.error(this,
+                     ShownText(result.message, "Browser")); // the values stay in the dialog to be put right
         refused = result.refused;
     }
 }
@@ -393,12 +400,12 @@ void BrowserWindowWidget::RemoveSelected() {
         const std::vector<size_t> rows = m_pSelection->SourceRowsOf(keys);
         const std::string shown =
             address.empty() && !rows.empty() ? m_browser.Table().Rows()[rows.front()].description : address;
-        question = QString("Remove entry %1 (%2) from %3?")
+        question = QCoreApplication::translate("Browser", "Remove entry %1 (%2) from %3?")
                        .arg(entry)
                        .arg(ToQString(shown))
                        .arg(ToQString(m_browser.AddressFile()));
     } else {
-        question = QString("Remove the %1 selected entries from %2?")
+        question = QCoreApplication::translate("Browser", "Remove the %1 selected entries from %2?")
                        .arg(keys.size())
                        .arg(ToQString(m_browser.AddressFile()));
     }
@@ -409,5 +416,5 @@ void BrowserWindowWidget::RemoveSelected() {
         seen.push_back({entry, address});
     const ListEditResult result = m_browser.RemoveEntries(seen);
     if (!result.ok)
-        m_asks.error(this, ToQString(result.message));
+        m_asks.error(this, ShownText(result.message, "Browser"));
 }

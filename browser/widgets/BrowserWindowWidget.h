@@ -28,7 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
-inline constexpr const char* kBrowserTitle = "KRL Server Browser";
+inline constexpr const char* kBrowserTitle = QT_TRANSLATE_NOOP("Browser", "KRL Server Browser");
 inline constexpr int kAutoRefreshMinSeconds = 10, kAutoRefreshMaxSeconds = 600,
                      kAutoRefreshDefaultSeconds = 60;
 

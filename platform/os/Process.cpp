@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include "platform/core/Translation.h"
 #include "platform/os/Paths.h"
 
 #include <cerrno>
@@ -40,6 +41,13 @@ void ReapLater(pid_t pid) {
 CString HelpPagePath() {
     return CString(
         FindInFolders(ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR), kHelpPageName));
+}
+
+std::vector<std::string> TranslationFolders() {
+    std::vector<std::string> folders = ProgramFileFolders(PITLARK_INSTALLED_HELP_DIR, PITLARK_BUILD_HELP_DIR);
+    for (std::string& folder : folders)
+        folder += "/translations";
+    return folders;
 }
 
 std::unique_ptr<ViewerRun> ViewerRun::Finished(int status) {
@@ -97,8 +105,9 @@ int OpenInViewer(const std::string& path, std::chrono::milliseconds bound) {
 }
 
 std::string HelpPageMissingText() {
-    return std::string("The help page could not be opened: ") + kHelpPageName +
-           " was not found beside the program or in its data folders.";
+    return FillText(TranslateText("Window", "The help page could not be opened: %1 was not found beside the "
+                                            "program or in its data folders."),
+                    {kHelpPageName});
 }
 
 std::string OpenHelpPage() {
@@ -110,13 +119,19 @@ std::string OpenHelpPage() {
 }
 
 std::string HelpPageProblem(const std::string& page, int status) {
-    const std::string head = "The help page could not be opened: " + page + "\n";
     if (status < 0)
-        return head + "No viewer could be started (" + kOpener + " is not installed).";
+        return FillText(TranslateText("Window", "The help page could not be opened: %1\nNo viewer could be "
+                                                "started (%2 is not installed)."),
+                        {page, kOpener});
     // The opener's own exit codes: 3, no program for the page; 4, that program failed.
     if (status == 3)
-        return head + "The desktop has no program to show it (" + kOpener + " ended with status 3).";
-    return head + "The viewer (" + kOpener + ") ended with status " + std::to_string(status) + ".";
+        return FillText(TranslateText("Window", "The help page could not be opened: %1\nThe desktop has no "
+                                                "program to show it (%2 ended with status 3)."),
+                        {page, kOpener});
+    return FillText(
+        TranslateText("Window",
+                      "The help page could not be opened: %1\nThe viewer (%2) ended with status %3."),
+        {page, kOpener, std::to_string(status)});
 }
 
 void SetViewerHook(std::function<int(const std::string&)> hook) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/CString.h"
 
@@ -13,6 +14,9 @@ inline constexpr const char* kHelpPageName = "pitlark-help.html";
 // The program's own help page, looked for as the run-time libraries are (beside the executable,
 // the installed layout's data folder, the build tree's); empty when none holds it.
 CString HelpPagePath();
+// The folders the window's translations are looked for in, in the same order: the "translations"
+// folder in each place the help page is looked for.
+std::vector<std::string> TranslationFolders();
 
 // The desktop's opener started on a page, running on its own.
 class ViewerRun {

@@ -18,6 +18,7 @@
 
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace {
@@ -188,6 +189,6 @@ bool QtWindowHost::AlertIfInactive(const std::string& summary, const std::string
     } else if (QWindow* handle = window->windowHandle()) {
         handle->alert(0);
     }
-    SendDesktopNotification(window->windowTitle(), ToQString(summary), ToQString(body));
+    SendDesktopNotification(window->windowTitle(), ShownText(summary), ShownText(body));
     return true;
 }

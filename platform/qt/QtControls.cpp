@@ -16,12 +16,14 @@
 #include <qdrawutil.h>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 
 namespace {
 
 constexpr int kIconSize = 32;
 // Room a line edit keeps on each side of its text (the style's frame and margin).
 constexpr int kEditTextMargin = 3;
+constexpr const char* kSourceTextProperty = "pitlarkSourceText";
 
 QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
     auto* edit = new QLineEdit(ToQString(control.text), parent);
@@ -42,10 +44,9 @@ QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
     return edit;
 }
 
-QLabel* CreateStatic(const ControlTemplate& control, QWidget* parent) {
+QLabel* CreateStatic(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(ToQString(control.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
@@ -69,7 +70,7 @@ CQtListBox* CreateListBox(const ControlTemplate& control, QWidget* parent) {
 }
 
 QPushButton* CreatePushButton(const ControlTemplate& control, QWidget* parent, bool dialogHasDefault) {
-    auto* button = new CQtPushButton(ToQString(control.text), parent);
+    auto* button = new CQtPushButton(parent);
     button->setDefault((control.style & 0xF) == BS_DEFPUSHBUTTON);
     // Without a default button Qt would promote the first button to one; Enter is then OK instead.
     if (!dialogHasDefault)
@@ -197,7 +198,7 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
         widget = CreateEdit(control, parent);
         break;
     case ControlKind::Static:
-        widget = CreateStatic(control, parent);
+        widget = CreateStatic(parent);
         break;
     case ControlKind::Icon:
         widget = CreateIcon(parent, icon);
@@ -206,18 +207,19 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
         widget = CreateListBox(control, parent);
         break;
     case ControlKind::CheckBox:
-        widget = new QCheckBox(ToQString(control.text), parent);
+        widget = new QCheckBox(parent);
         break;
     case ControlKind::PushButton:
         widget = CreatePushButton(control, parent, dialogHasDefault);
         break;
     case ControlKind::GroupBox:
-        widget = new CQtGroupBox(ToQString(control.text), parent);
+        widget = new CQtGroupBox(parent);
         break;
     case ControlKind::ProgressBar:
         widget = CreateProgressBar(parent);
         break;
     }
+    SetControlText(widget, control.kind, control.text);
     if (TakesFocus(control.kind))
         widget->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     else
@@ -226,6 +228,30 @@ QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, co
     if (!(control.style & WS_VISIBLE))
         widget->hide();
     return widget;
+}
+
+void SetControlText(QWidget* widget, ControlKind kind, const std::string& text) {
+    const QString shown = ShownText(text);
+    switch (kind) {
+    case ControlKind::Static:
+        static_cast<QLabel*>(widget)->setText(shown);
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+        static_cast<QAbstractButton*>(widget)->setText(shown);
+        break;
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget)->setTitle(shown);
+        break;
+    default:
+        return;
+    }
+    widget->setProperty(kSourceTextProperty, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string SourceText(const QWidget* widget) {
+    const QByteArray text = widget->property(kSourceTextProperty).toByteArray();
+    return std::string(text.constData(), static_cast<size_t>(text.size()));
 }
 
 void ShowProgressNow(QProgressBar* bar, int low, int high, int value) {

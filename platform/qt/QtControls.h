@@ -74,6 +74,12 @@ protected:
 QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent, const QIcon* icon,
                              bool dialogHasDefault);
 
+// Shows text on a static, check box, push button or group box in the user's language, keeping the
+// English text for SourceText; other kinds are left alone.
+void SetControlText(QWidget* widget, ControlKind kind, const std::string& text);
+// The text the dialog's code gave the control, as it gave it (English).
+std::string SourceText(const QWidget* widget);
+
 // Gives the bar its range and position and shows it at once, as a progress control does while the
 // thread that moves it is busy; only the bar is painted then, the rest of the window at the next
 // pass of the event loop.

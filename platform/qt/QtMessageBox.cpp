@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/windowing/Messages.h"
 
 namespace {
@@ -110,8 +110,8 @@ QString MessageBoxCopyText(const QString& caption, const QString& text) {
 int RunMessageBox(QWidget* parent, const std::string& text, const std::string& caption, UINT type) {
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(ToQString(caption));
-    box.setText(ToQString(text));
+    box.setWindowTitle(ShownText(caption));
+    box.setText(ShownText(text));
     box.setIcon(IconOf(type));
 
     const std::vector<Choice> choices = ChoicesOf(type);

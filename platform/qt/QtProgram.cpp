@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtTranslation.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int RunWithQtToolkit(int& argc, char** argv, int (*body)()) {
     for (const std::string& message : g_heldMessages)
         std::fprintf(stderr, "%s\n", message.c_str());
     g_heldMessages.clear();
+    InstallTranslations();
 
     // Windows end through their dialogs' code; the last one closing must not stop the loops under it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,7 +13,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/windowing/CDialog.h"
 
@@ -105,7 +105,7 @@ bool QtToolkit::ShowDocument(const std::string& path, const std::string& title) 
     }
     auto* browser = static_cast<QTextBrowser*>(m_document.get());
     browser->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    browser->setWindowTitle(ToQString(title));
+    browser->setWindowTitle(ShownText(title));
     if (!m_icons.empty())
         browser->setWindowIcon(*m_icons.begin()->second);
     browser->show();

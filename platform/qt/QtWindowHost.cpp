@@ -28,6 +28,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtToolkit.h"
+#include "platform/qt/QtTranslation.h"
 #include "platform/windowing/CDialog.h"
 
 namespace {
@@ -96,13 +97,13 @@ struct QuietScope {
 void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items, const std::function<void(UINT)>& command) {
     for (const MenuItem& item : items) {
         if (!item.items.empty()) {
-            AddMenuItems(menu->addMenu(ToQString(item.text)), item.items, command);
+            AddMenuItems(menu->addMenu(ShownText(item.text)), item.items, command);
         } else if (item.id == 0 && item.text.empty()) {
             menu->addSeparator();
         } else {
             const UINT id = item.id;
             // As in a menu template, the text after a tab names the item's key.
-            const QStringList parts = ToQString(item.text).split('\t');
+            const QStringList parts = ShownText(item.text).split('\t');
             QAction* action = menu->addAction(parts.front());
             if (parts.size() > 1)
                 action->setShortcut(QKeySequence(parts[1]));
@@ -117,7 +118,7 @@ QtWindowHost::QtWindowHost(QtToolkit& toolkit, CDialog& dialog, const DialogTemp
                            QWidget* parent)
     : m_toolkit(toolkit), m_dialog(dialog), m_template(dialogTemplate),
       m_pWindow(std::make_unique<QtDialogWindow>(*this, parent, WindowFlagsFor(dialogTemplate))) {
-    m_pWindow->setWindowTitle(ToQString(dialogTemplate.caption));
+    m_pWindow->setWindowTitle(ShownText(dialogTemplate.caption));
     m_pWindow->setFont(DialogFont(dialogTemplate, QApplication::font()));
     // A window without an owner blocks nothing (the server browser beside the main window takes input).
     m_pWindow->setWindowModality(parent ? Qt::ApplicationModal : Qt::NonModal);
@@ -142,7 +143,7 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     BuildMenuBar(dialogTemplate);
     if ((dialogTemplate.style & WS_CAPTION) && !(dialogTemplate.style & WS_SYSMENU)) {
-        m_pCaptionBar = new CQtCaptionBar(ToQString(dialogTemplate.caption), m_pWindow.get());
+        m_pCaptionBar = new CQtCaptionBar(ShownText(dialogTemplate.caption), m_pWindow.get());
         layout->addWidget(m_pCaptionBar);
         layout->setContentsMargins(1, 1, 1, 1);
         m_pWindow->SetDrawnFrame(true);
@@ -158,8 +159,8 @@ void QtWindowHost::BuildControls(const DialogTemplate& dialogTemplate) {
         QRect rect = DialogRectToPixels(units, control.x, control.y, control.cx, control.cy);
         if (control.kind == ControlKind::Icon)
             rect.setSize(QSize(32, 32)); // an icon control fits its icon
-        // The desktop's font may set a text wider than the template's font did; it stays on one line
-        // and is shown whole.
+        // The desktop's font, or a translation, may set a text wider than the template's font did; it
+        // stays on one line and is shown whole.
         if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox)
             rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         widget->setGeometry(rect);
@@ -193,7 +194,7 @@ void QtWindowHost::BuildMenuBar(const DialogTemplate& dialogTemplate) {
     m_pMenuBar = bar;
     auto command = [this](UINT id) { Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); };
     for (const MenuItem& popup : menu->popups)
-        AddMenuItems(bar->addMenu(ToQString(popup.text)), popup.items, command);
+        AddMenuItems(bar->addMenu(ShownText(popup.text)), popup.items, command);
     m_pWindow->layout()->setMenuBar(bar);
 }
 
@@ -308,7 +309,7 @@ void QtWindowHost::OnContextMenu(const QPoint& globalPos) {
         if (item.flags & MF_SEPARATOR)
             menu.addSeparator();
         else
-            menu.addAction(ToQString(item.text))->setData(item.id);
+            menu.addAction(ShownText(item.text))->setData(item.id);
     }
     if (QAction* chosen = menu.exec(globalPos); chosen && !m_bEnded)
         Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
@@ -368,9 +369,9 @@ void QtWindowHost::EndDialog(int result) {
 }
 
 void QtWindowHost::SetTitle(const std::string& text) {
-    m_pWindow->setWindowTitle(ToQString(text));
+    m_pWindow->setWindowTitle(ShownText(text));
     if (m_pCaptionBar)
-        m_pCaptionBar->setText(ToQString(text));
+        m_pCaptionBar->setText(ShownText(text));
 }
 
 QWidget* QtWindowHost::ItemWidget(int id) const {
@@ -386,7 +387,7 @@ bool QtWindowHost::HasItem(int id) const {
 
 std::string QtWindowHost::GetItemText(int id) const {
     if (m_pStatusBar && id == m_nStatusId && !m_items.count(id))
-        return FromQString(m_pStatusLabel->text());
+        return SourceText(m_pStatusLabel);
     auto it = m_items.find(id);
     if (it == m_items.end())
         return {};
@@ -395,12 +396,10 @@ std::string QtWindowHost::GetItemText(int id) const {
     case ControlKind::Edit:
         return FromQString(static_cast<QLineEdit*>(widget)->text());
     case ControlKind::Static:
-        return FromQString(static_cast<QLabel*>(widget)->text());
     case ControlKind::CheckBox:
     case ControlKind::PushButton:
-        return FromQString(static_cast<QAbstractButton*>(widget)->text());
     case ControlKind::GroupBox:
-        return FromQString(static_cast<QGroupBox*>(widget)->title());
+        return SourceText(widget);
     default:
         return {};
     }
@@ -427,14 +426,10 @@ void QtWindowHost::SetItemText(int id, const std::string& text) {
         break;
     }
     case ControlKind::Static:
-        static_cast<QLabel*>(widget)->setText(value);
-        break;
     case ControlKind::CheckBox:
     case ControlKind::PushButton:
-        static_cast<QAbstractButton*>(widget)->setText(value);
-        break;
     case ControlKind::GroupBox:
-        static_cast<QGroupBox*>(widget)->setTitle(value);
+        SetControlText(widget, it->second.kind, text);
         break;
     default:
         break;
@@ -563,10 +558,10 @@ void QtWindowHost::SetStatusText(const std::string& text) {
     if (!m_pStatusLabel)
         return;
     // On screen at once: the text usually tells of a wait that blocks the event loop.
-    const QString value = ToQString(text);
-    ChangeAndPaintAloneNow(m_pStatusLabel, [&] { m_pStatusLabel->setText(value); });
+    ChangeAndPaintAloneNow(m_pStatusLabel,
+                           [&] { SetControlText(m_pStatusLabel, ControlKind::Static, text); });
     // Read out as the status line's text changing: the label's name is what it says.
-    m_pStatusLabel->setAccessibleName(value);
+    m_pStatusLabel->setAccessibleName(m_pStatusLabel->text());
 }
 
 void QtWindowHost::SetTimer(UINT id, UINT periodMs) {

@@ -2,6 +2,7 @@
 // Data exchange between a dialog's members and its controls (UpdateData's DoDataExchange).
 #include "platform/core/CException.h"
 #include "platform/core/CString.h"
+#include "platform/core/Translation.h"
 
 class CWnd;
 
@@ -23,7 +24,7 @@ public:
 };
 
 // Text shown when an integer field holds text that is not an integer.
-inline constexpr const char* kParseIntText = "Please enter an integer.";
+inline constexpr const char* kParseIntText = PITLARK_TEXT("Window", "Please enter an integer.");
 
 // Reads text the way the class library's integer exchange does: blanks around an optional sign and
 // decimal digits, within the 32-bit range; false for anything else.

@@ -1,11 +1,12 @@
-// A stand-in for a copied program: prints where it finds its two run-time libraries and its help
-// page, one line each, "<name>: <path>" or "<name>: none (<reason>)".
+// A stand-in for a copied program: prints where it finds its two run-time libraries, its help page
+// and its German catalog, one line each, "<name>: <path>" or "<name>: none (<reason>)".
 #include <dlfcn.h>
 #include <link.h>
 
 #include <cstdio>
 
 #include "platform/os/Loader.h"
+#include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 
 int main() {
@@ -19,5 +20,7 @@ int main() {
     }
     const CString help = HelpPagePath();
     std::printf("%s: %s\n", kHelpPageName, help.IsEmpty() ? "none" : help.c_str());
+    const std::string catalog = FindInFolders(TranslationFolders(), "pitlark_de.qm");
+    std::printf("pitlark_de.qm: %s\n", catalog.empty() ? "none" : catalog.c_str());
     return 0;
 }

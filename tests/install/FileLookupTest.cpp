@@ -1,4 +1,4 @@
-// Where a program finds its run-time libraries and help page: only relative to its executable, in
+// Where a program finds its run-time libraries, help page and catalogs: only relative to its executable, in
 // the order beside it, the installed layout's folders, the build tree's folders. Each case copies
 // the probe program into a folder layout of its own and runs it from a working directory, and with
 // a library path, that hold decoy copies which must never be used.
@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 const char* const kLibraries[] = {"libpitlark-winsock.so", "libpitlark-icmp.so"};
 constexpr const char* kHelp = "pitlark-help.html";
+// A catalog lies in the folder "translations" where the help page lies.
+constexpr const char* kCatalog = "pitlark_de.qm";
 
 class FileLookupTest : public ::testing::Test {
 protected:
@@ -35,7 +37,7 @@ protected:
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }
-    // The two built libraries and the help page into folder.
+    // The two built libraries, the help page and a catalog into folder.
     static void PutFiles(const fs::path& folder, bool libraries = true, bool help = true) {
         fs::create_directories(folder);
         if (libraries) {
@@ -43,8 +45,11 @@ protected:
                           fs::copy_options::overwrite_existing);
             fs::copy_file(PITLARK_ICMP_LIBRARY, folder / kLibraries[1], fs::copy_options::overwrite_existing);
         }
-        if (help)
+        if (help) {
             fs::copy_file(PITLARK_HELP_PAGE_SOURCE, folder / kHelp, fs::copy_options::overwrite_existing);
+            fs::create_directories(folder / "translations");
+            std::ofstream(folder / "translations" / kCatalog) << "a catalog\n";
+        }
     }
     fs::path Program(const fs::path& relative) const {
         const fs::path program = m_root / relative;
@@ -77,6 +82,7 @@ protected:
         for (const char* name : kLibraries)
             EXPECT_TRUE(same(found.at(name), libs / name)) << found.at(name);
         EXPECT_TRUE(same(found.at(kHelp), help / kHelp)) << found.at(kHelp);
+        EXPECT_TRUE(same(found.at(kCatalog), help / "translations" / kCatalog)) << found.at(kCatalog);
     }
 
     fs::path m_root;
@@ -87,6 +93,7 @@ TEST_F(FileLookupTest, ACopiedProgramAloneFindsNothingAndTakesNoDecoy) {
     for (const char* name : kLibraries)
         EXPECT_EQ(found.at(name), "none (not found beside the program or in its library folders)") << name;
     EXPECT_EQ(found.at(kHelp), "none");
+    EXPECT_EQ(found.at(kCatalog), "none");
 }
 
 TEST_F(FileLookupTest, TheInstalledLayoutIsFoundFromTheProgramsFolder) {

@@ -32,7 +32,7 @@ fail() { echo "install check: $*" >&2; exit 1; }
 libdir=$(cd "$usr" && ls -d lib/*/pitlark lib/pitlark 2>/dev/null | head -1 || true)
 [ -n "$libdir" ] || fail "no private library folder under $usr/lib"
 expected=(bin/pitlark "$libdir/libpitlark-winsock.so" "$libdir/libpitlark-icmp.so"
-  share/pitlark/pitlark-help.html "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
+  share/pitlark/pitlark-help.html share/pitlark/translations/pitlark_de.qm "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg" share/man/man1/pitlark.1.gz)
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 if [ -x "$build/cli/pitlark-cli" ]; then
@@ -68,7 +68,9 @@ trap 'rm -rf "$dest" "$pkg"' EXIT
 deb=$(ls "$pkg"/*.deb)
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends: .*libqt6widgets6' <<<"$control" || fail "the package's dependencies do not come from its binaries"
-grep -qx 'Recommends: xdg-utils, qt6-wayland' <<<"$control" || fail "the package does not recommend xdg-utils and qt6-wayland"
+for wanted in xdg-utils qt6-wayland qt6-translations-l10n; do
+  grep -Eq "^Recommends: (.*, )?$wanted(,|$)" <<<"$control" || fail "the package does not recommend $wanted"
+done
 grep -q '^Depends: .*libqt6svg6' <<<"$control" || fail "the package does not depend on Qt SVG, which draws its icon"
 for field in Section Maintainer Description; do grep -q "^$field: " <<<"$control" || fail "no $field field"; done
 if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm'; then

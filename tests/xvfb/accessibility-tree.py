@@ -111,16 +111,21 @@ wait_for("the progress heard as value changes of the bar 'Progress'",
 # A box carries the program's name as its title.
 field.queryEditableText().setTextContents("")
 keys("alt+p")
-box = wait_for("the box for a check without an address, titled 'KRL Pitlark'",
-               lambda: [w for app in apps() for w in descendants(app)
-                        if w.name == "No IP Address Entered" and w.getRoleName() == "label"])
+# The status line says it too; the box's label is the one outside the status bar.
+def box_labels():
+    return [w for app in apps() for w in descendants(app)
+            if w.name == "No IP Address Entered" and w.getRoleName() == "label"
+            and (w.parent is None or w.parent.name != "Status")]
+
+
+box = wait_for("the box for a check without an address, titled 'KRL Pitlark'", box_labels)
 title = box[0].parent
 while title is not None and title.getRoleName() not in ("alert", "dialog"):
     title = title.parent
 if title is None or title.name != "KRL Pitlark":
     fail("the box is titled %r" % (title.name if title else None))
 keys("Return")
-wait_for("the box to close", lambda: child(apps()[0], "label", "No IP Address Entered") is None)
+wait_for("the box to close", lambda: not box_labels())
 
 # F1 is Help.
 keys("F1")

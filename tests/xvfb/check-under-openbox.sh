@@ -21,6 +21,8 @@ count() { grep -c 'anyt' "$work/silent.log" 2>/dev/null || true; }
 ms() { echo $(($(date +%s%N) / 1000000)); }
 # find NAME [tenths]: the visible window of that title, waiting up to tenths of a second.
 find() { for _ in $(seq "${2:-50}"); do w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
+# find_box [tenths]: a box with the program's name as its title, which is the main window's title too.
+find_box() { for _ in $(seq "${1:-50}"); do w=$(xdotool search --onlyvisible --name '^KRL Pitlark$' 2>/dev/null | grep -vx "$main" | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
 wait_count() { for _ in $(seq 50); do [ "$(count)" -ge "$1" ] && return 0; sleep 0.1; done; return 1; }
 # The query waits 6 s for the silent server; the press must end it within 0.3 s. A sanitizer build
 # spends more than that on its own checks at exit, so it gets a wider bound that still tells an
@@ -44,7 +46,7 @@ status_changed() { [ "$(status_sum)" != "$1" ]; }
 sleep 0.5
 xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 127.0.47.1; xdotool key Return
 wait_count 1 || fail "Ping Server did not query the silent server"
-xdotool mousemove $((X + 160)) $((Y + 244)); sleep 1
+xdotool mousemove $((X + 160)) $((Y + 262)); sleep 1
 import -window root "$artifacts/check-waiting.png"
 waiting=$(status_sum)
 t0=$(ms); xdotool click 1
@@ -52,7 +54,7 @@ took=$(until_ms "$t0" status_changed "$waiting")
 sleep 0.3
 import -window root "$artifacts/check-canceled.png"
 [ "$took" -le "$bound" ] || fail "the status line changed ${took} ms after Cancel"
-find pitlark 3 >/dev/null && fail "Cancel of a single check showed a box"
+find_box 3 >/dev/null && fail "Cancel of a single check showed a box"
 echo "Cancel in a single check's reply wait: the status changed after ${took} ms"
 
 # Help: the opener ends with 3, and the page shows in the program's own viewer without a box.
@@ -72,7 +74,7 @@ xdotool windowactivate --sync "$main"
 queried=$(count)
 # The entry selected (a repaint puts the selection's address back into the field), then Ping Server.
 xdotool mousemove $((X + 69)) $((Y + 71)); sleep 0.2; xdotool click 1
-xdotool mousemove $((X + 56)) $((Y + 244)); sleep 0.2; xdotool click 1
+xdotool mousemove $((X + 56)) $((Y + 262)); sleep 0.2; xdotool click 1
 wait_count $((queried + 1)) || fail "Ping Server did not query the silent server again"
 sleep 1
 t0=$(ms); xdotool key --clearmodifiers alt+F4
