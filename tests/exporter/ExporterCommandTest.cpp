@@ -35,6 +35,35 @@ std::string Bcrypt(const std::string& password) {
     return crypt_r(password.c_str(), salt, &data);
 }
 
+// A shell command's standard output; commands here are fixed texts over the test's own folder.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// A certificate authority, a server certificate for address and a client certificate, made now
+// in dir: no key is ever kept in the sources.
+void MakeCertificates(const std::string& dir, const std::string& address) {
+    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    const std::string sign = " -CA ca.crt -CAkey ca.key -CAcreateserial -days 2";
+    std::ofstream(dir + "/server.ext") << "subjectAltName=IP:" << address << "\n";
+    std::ofstream(dir + "/client.ext") << "extendedKeyUsage=clientAuth\n";
+    const std::string script =
+        "cd '" + dir + "' && openssl req -x509" + key +
+        " -keyout ca.key -out ca.crt -days 2 -subj /CN=test-ca" + " && openssl req" + key +
+        " -keyout server.key -out server.csr -subj /CN=" + address + " && openssl x509 -req -in server.csr" +
+        sign + " -extfile server.ext -out server.crt" + " && openssl req" + key +
+        " -keyout client.key -out client.csr -subj /CN=prometheus" + " && openssl x509 -req -in client.csr" +
+        sign + " -extfile client.ext -out client.crt" + " && echo made";
+    ASSERT_EQ(Output(script + " 2>/dev/null"), "made\n") << "openssl is needed (scripts/install-deps.sh)";
+}
+
 void Write(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".new";
     std::ofstream(temporary, std::ios::binary) << text;
@@ -158,6 +187,48 @@ TEST(ExporterCommand, TheWebConfigurationIsReadAgainWhenItChanges) {
                   ", line 2: the value for bob is not a bcrypt hash (make one with htpasswd -nBC 10 "
                   "bob); the last good configuration stays in force\n");
     EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0);
+}
+
+TEST(ExporterCommand, ServesOverTlsWithPasswordsAndClientCertificates) {
+    TempFolder dir("exporter-command");
+    const std::string d = dir.Path().string();
+    ASSERT_NO_FATAL_FAILURE(MakeCertificates(d, "127.21.4.50"));
+    const std::string users = "basic_auth_users:\n  prom: " + Bcrypt("pw") + "\n";
+    Write(dir.File("web.yml"),
+          "tls_server_config:\n  cert_file: server.crt\n  key_file: server.key\n" + users);
+    Write(dir.File("mtls.yml"), "tls_server_config:\n  cert_file: server.crt\n  key_file: server.key\n"
+                                "  client_auth_type: RequireAndVerifyClientCert\n  client_ca_file: ca.crt\n" +
+                                    users);
+    const auto curl = [&](const std::string& where, const std::string& options) {
+        return Output("cd '" + d +
+                      "' && curl -s -o /dev/null -w '%{http_code}' --max-time 10 --cacert ca.crt " + options +
+                      " https://" + where + "/metrics");
+    };
+    {
+        CExporterProcess exporter(PITLARK_EXPORTER,
+                                  {"--listen", "127.21.4.50:9791", "--web.config.file", dir.File("web.yml"),
+                                   "--target", "127.21.4.51"},
+                                  d);
+        ASSERT_TRUE(exporter.WaitForOutput("serving on 127.21.4.50:9791 over TLS", 10s)) << exporter.Err();
+        // Plain HTTP gets no answer, and holds nothing up for those who speak TLS.
+        CHttpConnection plain("127.21.4.50", 9791);
+        ASSERT_TRUE(plain.Send(GetRequest("/metrics")));
+        EXPECT_FALSE(plain.Read(3s));
+        EXPECT_EQ(plain.Pending().find("HTTP/"), std::string::npos) << plain.Pending();
+        EXPECT_EQ(curl("127.21.4.50:9791", "-u prom:pw"), "200");
+        EXPECT_EQ(curl("127.21.4.50:9791", "-u prom:wrong"), "401");
+        EXPECT_EQ(curl("127.21.4.50:9791", ""), "401");
+        EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0) << exporter.Err();
+    }
+    CExporterProcess exporter(PITLARK_EXPORTER,
+                              {"--listen", "127.21.4.50:9792", "--web.config.file", dir.File("mtls.yml"),
+                               "--target", "127.21.4.51"},
+                              d);
+    ASSERT_TRUE(exporter.WaitForOutput("serving on", 10s)) << exporter.Err();
+    EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:pw"), "000") << "a client without a certificate is refused";
+    EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:pw --cert client.crt --key client.key"), "200");
+    EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:wrong --cert client.crt --key client.key"), "401");
+    EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0) << exporter.Err();
 }
 
 TEST(ExporterCommand, TheListsServersAreDiscoveredWithTheirLabels) {
