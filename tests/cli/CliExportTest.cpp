@@ -22,10 +22,10 @@ TEST(CliExport, RunsTheExporterWithTheSameArgumentsAndItsExitStatus) {
     EXPECT_NE(help.out.find("--web.listen-address"), std::string::npos) << help.out;
 
     // Stopped by Ctrl-C once it serves: the exporter's exit status 0 and its own line.
-    const CliRun served = RunCli({"export", "--listen", "127.21.4.10:9791", "--target", "127.21.4.1"}, {},
+    const CliRun served = RunCli({"export", "--listen", "127.21.4.60:9791", "--target", "127.21.4.1"}, {},
                                  10s, dir.Path().string(), 0, 1s);
     EXPECT_EQ(served.status, 0) << served.err;
-    EXPECT_NE(served.out.find("pitlark-exporter: serving on 127.21.4.10:9791"), std::string::npos)
+    EXPECT_NE(served.out.find("pitlark-exporter: serving on 127.21.4.60:9791"), std::string::npos)
         << served.out;
 }
 } // namespace

@@ -234,28 +234,10 @@ TEST_F(HttpFront, ConnectionsAndProbesBeyondTheCapsAreRefusedAtOnce) {
     FrontSettings settings;
     settings.connections = 8;
     settings.concurrency = 1;
+    settings.idleSeconds = 60; // none of the eight closes meanwhile
     ProbeSettings probe = Patient();
     probe.concurrency = 4;
     Start("127.21.1.9", "127.21.1.10", settings, {}, probe);
-    {
-        std::vector<std::unique_ptr<CHttpConnection>> held;
-        for (int i = 0; i < 8; ++i)
-            held.push_back(std::make_unique<CHttpConnection>("127.21.1.9", 9791));
-        // The eighth is taken in once the front has seen them all; the ninth then finds no room.
-        ASSERT_TRUE(held.back()->Send(GetRequest("/metrics")));
-        ASSERT_TRUE(held.back()->Read());
-        auto full = Get("/metrics");
-        ASSERT_TRUE(full);
-        EXPECT_EQ(full->status, 503);
-        EXPECT_NE(full->body.find("too many connections"), std::string::npos);
-    }
-    EXPECT_NE(Metrics().find("krl_exporter_http_refusals_total{reason=\"connection-limit\"} 1\n"),
-              std::string::npos);
-    // Room again once the front has seen them go.
-    for (int i = 0; i < 100; ++i)
-        if (auto r = Get("/metrics"); r && r->status == 200)
-            break;
-
     // A probe of the silent port holds the one place for its 2.5 s; the next is refused at once.
     CSilentUdpPort silent("127.21.1.10", 7001);
     ASSERT_TRUE(silent.Open());
@@ -275,6 +257,19 @@ TEST_F(HttpFront, ConnectionsAndProbesBeyondTheCapsAreRefusedAtOnce) {
     auto done = first.Read();
     ASSERT_TRUE(done);
     EXPECT_EQ(done->status, 200);
+
+    std::vector<std::unique_ptr<CHttpConnection>> held;
+    for (int i = 0; i < 7; ++i)
+        held.push_back(std::make_unique<CHttpConnection>("127.21.1.9", 9791));
+    // With first, eight: taken in once the front has answered on the last; a ninth finds no room.
+    ASSERT_TRUE(held.back()->Send(GetRequest("/metrics")));
+    ASSERT_TRUE(held.back()->Read());
+    auto full = Get("/metrics");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->status, 503);
+    EXPECT_NE(full->body.find("too many connections"), std::string::npos);
+    EXPECT_NE(Metrics().find("krl_exporter_http_refusals_total{reason=\"connection-limit\"} 1\n"),
+              std::string::npos);
 }
 
 TEST_F(HttpFront, IdleAndTricklingClientsDoNotDelayAScrape) {
