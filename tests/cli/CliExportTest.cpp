@@ -2,6 +2,11 @@
 // and exit status are its own. The exporter's options themselves are tested with the exporter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
 #include "tests/cli/CliRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,5 +32,18 @@ TEST(CliExport, RunsTheExporterWithTheSameArgumentsAndItsExitStatus) {
     EXPECT_EQ(served.status, 0) << served.err;
     EXPECT_NE(served.out.find("pitlark-exporter: serving on 127.21.4.60:9791"), std::string::npos)
         << served.out;
+}
+TEST(CliExport, SaysWhenTheExporterIsNotBesideIt) {
+    TempFolder dir("cli-export");
+    const std::filesystem::path copy = dir.Path() / "pitlark-cli";
+    std::filesystem::copy_file(PITLARK_CLI, copy);
+    const std::string command =
+        "'" + copy.string() + "' export --target 127.21.4.1 2>'" + dir.File("err") + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+    std::ifstream in(dir.File("err"));
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, "pitlark-cli: export runs pitlark-exporter, which is not beside pitlark-cli (install the "
+                   "pitlark-exporter package)\n");
 }
 } // namespace
