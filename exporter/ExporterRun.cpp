@@ -84,11 +84,17 @@ int RunExporter(const ExporterOptions& c, std::ostream& out, std::ostream& err) 
     CHttpFront http(routes, metrics, front);
     std::optional<CWebConfigWatch> watch;
     if (c.webConfigFile) {
-        watch.emplace(*c.webConfigFile, web);
+        watch.emplace(*c.webConfigFile);
         http.OnTick([&] {
             std::string said;
-            if (const std::optional<WebConfig> changed = watch->Poll(said))
-                routes.SetAuth(std::make_shared<CBasicAuth>(changed->users));
+            if (std::optional<WebConfig> changed = watch->Poll(said)) {
+                if (changed->tls != web.tls && !http.ChangeTls(changed->tls, said)) {
+                    said = *c.webConfigFile + ": " + said + "; the last good configuration stays in force";
+                } else {
+                    routes.SetAuth(std::make_shared<CBasicAuth>(changed->users));
+                    web = std::move(*changed);
+                }
+            }
             if (!said.empty())
                 err << kName << PlainText(said) << "\n" << std::flush;
         });

@@ -121,8 +121,12 @@ struct CHttpFront::Impl {
     Impl(CExporterRoutes& r, CSelfMetrics& m, FrontSettings s)
         : routes(r), metrics(m), settings(std::move(s)) {}
     ~Impl() {
-        if (daemon)
-            MHD_stop_daemon(daemon);
+        for (auto& server : retiring)
+            MHD_stop_daemon(server->daemon);
+        if (current)
+            MHD_stop_daemon(current->daemon);
+        if (loop >= 0)
+            ::close(loop);
         if (listenFd >= 0)
             ::close(listenFd);
         if (wake >= 0)
@@ -162,8 +166,18 @@ struct CHttpFront::Impl {
         running.erase(&job);
     }
 
+    // The TLS settings of the server the connection came to: a change of them starts a new one.
+    const std::optional<TlsSettings>& TlsOf(MHD_Connection* c) const {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_DAEMON);
+        for (const auto& server : retiring)
+            if (info && server->daemon == info->daemon)
+                return server->tls;
+        return current->tls;
+    }
+
     bool ClientCertificateAccepted(MHD_Connection* c) const {
-        if (!settings.tls || settings.tls->clientAuth == ClientAuth::None)
+        const std::optional<TlsSettings>& tls = TlsOf(c);
+        if (!tls || tls->clientAuth == ClientAuth::None)
             return true;
         const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_GNUTLS_SESSION);
         if (!info || !info->tls_session)
@@ -171,7 +185,7 @@ struct CHttpFront::Impl {
         auto session = static_cast<gnutls_session_t>(info->tls_session);
         unsigned count = 0;
         if (!gnutls_certificate_get_peers(session, &count) || count == 0)
-            return settings.tls->clientAuth == ClientAuth::VerifyIfGiven;
+            return tls->clientAuth == ClientAuth::VerifyIfGiven;
         unsigned status = 0;
         return gnutls_certificate_verify_peers2(session, &status) == GNUTLS_E_SUCCESS && status == 0;
     }
@@ -264,14 +278,14 @@ struct CHttpFront::Impl {
                 return;
             if (static_cast<int>(connections.size()) >= settings.connections) {
                 metrics.CountRefusal("connection-limit");
-                if (!settings.tls) [[maybe_unused]]
+                if (!current->tls) [[maybe_unused]]
                     const ssize_t sent =
                         ::send(fd, kFullAnswer, sizeof kFullAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
                 ::close(fd);
                 continue;
             }
             // The library closes the socket itself when it cannot take it.
-            if (MHD_add_connection(daemon, fd, reinterpret_cast<sockaddr*>(&from), size) != MHD_YES)
+            if (MHD_add_connection(current->daemon, fd, reinterpret_cast<sockaddr*>(&from), size) != MHD_YES)
                 metrics.CountRefusal("connection-limit");
         }
     }
@@ -289,7 +303,16 @@ struct CHttpFront::Impl {
         }
     }
 
-    bool Start(std::string& error) {
+    struct Server {
+        MHD_Daemon* daemon = nullptr;
+        int epollFd = -1;
+        std::optional<TlsSettings> tls;
+        std::string priorities;
+    };
+
+    std::unique_ptr<Server> StartServer(const std::optional<TlsSettings>& tls, std::string& error) {
+        auto server = std::make_unique<Server>();
+        server->tls = tls;
         std::vector<MHD_OptionItem> options = {
             {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(settings.idleSeconds), nullptr},
             {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(settings.connections + 64), nullptr},
@@ -299,37 +322,79 @@ struct CHttpFront::Impl {
             {MHD_OPTION_STRICT_FOR_CLIENT, 1, nullptr},
         };
         unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_NO_LISTEN_SOCKET;
-        if (settings.tls) {
+        if (const std::optional<TlsSettings>& t = server->tls) {
             flags |= MHD_USE_TLS;
-            priorities = TlsPriorities(*settings.tls);
-            options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(settings.tls->keyPem.c_str())});
-            options.push_back(
-                {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(settings.tls->certPem.c_str())});
-            options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, priorities.data()});
-            if (!settings.tls->clientCaPem.empty())
-                options.push_back(
-                    {MHD_OPTION_HTTPS_MEM_TRUST, 0, const_cast<char*>(settings.tls->clientCaPem.c_str())});
+            server->priorities = TlsPriorities(*t);
+            options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(t->keyPem.c_str())});
+            options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(t->certPem.c_str())});
+            options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, server->priorities.data()});
+            if (!t->clientCaPem.empty())
+                options.push_back({MHD_OPTION_HTTPS_MEM_TRUST, 0, const_cast<char*>(t->clientCaPem.c_str())});
         }
         options.push_back({MHD_OPTION_END, 0, nullptr});
-        daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Impl::OnAccess, this, MHD_OPTION_ARRAY,
-                                  options.data(), MHD_OPTION_END);
-        if (!daemon)
-            return error = settings.tls ? "the HTTP server does not start: the TLS certificate or key in " +
-                                              settings.tls->certFile + " and " + settings.tls->keyFile +
-                                              " is not usable"
-                                        : "the HTTP server does not start",
-                   false;
-        return true;
+        server->daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Impl::OnAccess, this, MHD_OPTION_ARRAY,
+                                          options.data(), MHD_OPTION_END);
+        const MHD_DaemonInfo* info =
+            server->daemon ? MHD_get_daemon_info(server->daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
+        if (!info) {
+            if (server->daemon)
+                MHD_stop_daemon(server->daemon);
+            error = tls ? "the HTTP server does not start: the TLS certificate or key in " + tls->certFile +
+                              " and " + tls->keyFile + " is not usable"
+                        : "the HTTP server does not start";
+            return nullptr;
+        }
+        server->epollFd = info->epoll_fd;
+        epoll_event event{EPOLLIN, {.fd = server->epollFd}};
+        ::epoll_ctl(loop, EPOLL_CTL_ADD, server->epollFd, &event);
+        return server;
+    }
+
+    void StopServer(Server& server) {
+        ::epoll_ctl(loop, EPOLL_CTL_DEL, server.epollFd, nullptr);
+        MHD_stop_daemon(server.daemon);
+    }
+
+    // The servers that a change of TLS replaced, once their last connection has gone.
+    void StopRetired() {
+        for (auto it = retiring.begin(); it != retiring.end();) {
+            const MHD_DaemonInfo* info =
+                MHD_get_daemon_info((*it)->daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
+            if (info && info->num_connections > 0) {
+                ++it;
+                continue;
+            }
+            StopServer(**it);
+            it = retiring.erase(it);
+        }
+    }
+
+    void RunServers() {
+        MHD_run(current->daemon);
+        for (auto& server : retiring)
+            MHD_run(server->daemon);
+    }
+
+    long long NextTimeout(long long most) const {
+        MHD_UNSIGNED_LONG_LONG due = 0;
+        if (MHD_get_timeout(current->daemon, &due) == MHD_YES)
+            most = std::min<long long>(most, static_cast<long long>(due));
+        for (const auto& server : retiring)
+            if (MHD_get_timeout(server->daemon, &due) == MHD_YES)
+                most = std::min<long long>(most, static_cast<long long>(due));
+        return most;
     }
 
     CExporterRoutes& routes;
     CSelfMetrics& metrics;
     const FrontSettings settings;
     std::function<void()> tick;
-    std::string where, priorities;
+    std::string where;
     int listenFd = -1;
     int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    MHD_Daemon* daemon = nullptr;
+    int loop = ::epoll_create1(EPOLL_CLOEXEC);
+    std::unique_ptr<Server> current;
+    std::vector<std::unique_ptr<Server>> retiring;
     // Only the serving thread touches these.
     std::unordered_map<MHD_Connection*, Connection> connections;
     std::set<Job*> running;
@@ -378,33 +443,38 @@ bool CHttpFront::Listen(const ListenAddress& address, std::string& error) {
                false;
     }
     d.listenFd = fd;
-    return d.Start(error);
+    if (d.loop < 0 || d.wake < 0)
+        return error = "serving on " + d.where + ": the system gives no event loop", false;
+    d.current = d.StartServer(d.settings.tls, error);
+    return d.current != nullptr;
 }
 
-bool CHttpFront::Serve(const std::function<bool()>& stop, std::string& error) {
+bool CHttpFront::ChangeTls(const std::optional<TlsSettings>& tls, std::string& error) {
     Impl& d = *m_impl;
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(d.daemon, MHD_DAEMON_INFO_EPOLL_FD);
-    const int poll = ::epoll_create1(EPOLL_CLOEXEC);
-    if (!info || poll < 0 || d.wake < 0)
-        return error = "serving on " + d.where + ": the system gives no event loop", false;
-    epoll_event listen{EPOLLIN, {.fd = d.listenFd}}, library{EPOLLIN, {.fd = info->epoll_fd}},
-        woken{EPOLLIN, {.fd = d.wake}};
-    ::epoll_ctl(poll, EPOLL_CTL_ADD, d.listenFd, &listen);
-    ::epoll_ctl(poll, EPOLL_CTL_ADD, info->epoll_fd, &library);
-    ::epoll_ctl(poll, EPOLL_CTL_ADD, d.wake, &woken);
+    std::unique_ptr<Impl::Server> fresh = d.StartServer(tls, error);
+    if (!fresh)
+        return false;
+    // Connections made before go on with the settings they began with.
+    d.retiring.push_back(std::move(d.current));
+    d.current = std::move(fresh);
+    return true;
+}
+
+bool CHttpFront::Serve(const std::function<bool()>& stop, std::string&) {
+    Impl& d = *m_impl;
+    epoll_event listen{EPOLLIN, {.fd = d.listenFd}}, woken{EPOLLIN, {.fd = d.wake}};
+    ::epoll_ctl(d.loop, EPOLL_CTL_ADD, d.listenFd, &listen);
+    ::epoll_ctl(d.loop, EPOLL_CTL_ADD, d.wake, &woken);
     const auto turn = [&](std::chrono::milliseconds most) {
-        MHD_UNSIGNED_LONG_LONG due = 0;
-        long long wait = most.count();
-        if (MHD_get_timeout(d.daemon, &due) == MHD_YES)
-            wait = std::min<long long>(wait, static_cast<long long>(due));
         epoll_event events[4];
-        ::epoll_wait(poll, events, 4, static_cast<int>(wait));
+        ::epoll_wait(d.loop, events, 4, static_cast<int>(d.NextTimeout(most.count())));
         std::uint64_t woke = 0;
         [[maybe_unused]] const ssize_t read = ::read(d.wake, &woke, sizeof woke);
         if (!d.stopping)
             d.AcceptAll();
-        MHD_run(d.daemon);
+        d.RunServers();
         d.EndLateHeaders();
+        d.StopRetired();
     };
     Clock::time_point ticked = Clock::now();
     while (!stop()) {
@@ -416,7 +486,7 @@ bool CHttpFront::Serve(const std::function<bool()>& stop, std::string& error) {
     }
     // No new connection; the probes in flight end and are answered, then every connection closes.
     d.stopping = true;
-    ::epoll_ctl(poll, EPOLL_CTL_DEL, d.listenFd, nullptr);
+    ::epoll_ctl(d.loop, EPOLL_CTL_DEL, d.listenFd, nullptr);
     ::close(d.listenFd);
     d.listenFd = -1;
     d.routes.Stop();
@@ -430,8 +500,10 @@ bool CHttpFront::Serve(const std::function<bool()>& stop, std::string& error) {
     for (Job* job : d.running)
         if (job->thread.joinable())
             job->thread.join();
-    MHD_stop_daemon(d.daemon);
-    d.daemon = nullptr;
-    ::close(poll);
+    for (auto& server : d.retiring)
+        d.StopServer(*server);
+    d.retiring.clear();
+    d.StopServer(*d.current);
+    d.current.reset();
     return true;
 }

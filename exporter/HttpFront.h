@@ -47,8 +47,11 @@ public:
     bool Listen(const ListenAddress& address, std::string& error);
     // Runs on the serving thread about once a second (the web configuration's watch).
     void OnTick(std::function<void()> tick);
+    // From the tick: new connections get these TLS settings (none: plain HTTP), those open keep
+    // theirs. False with a reason when they do not start; the old ones stay.
+    bool ChangeTls(const std::optional<TlsSettings>& tls, std::string& error);
     // Serves until stop returns true (asked at least every 100 ms), then ends the probes in flight,
-    // sends what is answered and closes every connection. False with a reason when serving fails.
+    // sends what is answered and closes every connection.
     bool Serve(const std::function<bool()>& stop, std::string& error);
 
 private:

@@ -174,8 +174,7 @@ std::string TlsPriorities(const TlsSettings& tls) {
     return p;
 }
 
-CWebConfigWatch::CWebConfigWatch(std::string path, WebConfig current)
-    : m_path(std::move(path)), m_current(std::move(current)), m_stamp(Look(m_path)) {}
+CWebConfigWatch::CWebConfigWatch(std::string path) : m_path(std::move(path)), m_stamp(Look(m_path)) {}
 
 CWebConfigWatch::Stamp CWebConfigWatch::Look(const std::string& path) {
     struct stat st {};
@@ -201,8 +200,5 @@ std::optional<WebConfig> CWebConfigWatch::Poll(std::string& said) {
         said = error + "; the last good configuration stays in force";
         return std::nullopt;
     }
-    if (fresh.tls != m_current.tls)
-        said = m_path + ": the TLS settings changed; they take effect at the next start";
-    m_current.users = fresh.users;
-    return m_current;
+    return fresh;
 }

@@ -35,10 +35,10 @@ std::string TlsPriorities(const TlsSettings& tls);
 // Notices when the file changes and reads it again.
 class CWebConfigWatch {
 public:
-    CWebConfigWatch(std::string path, WebConfig current);
+    // The file as read at start is the one in force.
+    explicit CWebConfigWatch(std::string path);
     // The new configuration when the file changed and reads; nothing otherwise. said: what to tell
-    // the operator, once per change: a file that no longer reads (the last good one is kept), or
-    // TLS settings that take effect only at the next start.
+    // the operator, once per change: a file that no longer reads, whose last good one is kept.
     std::optional<WebConfig> Poll(std::string& said);
 
 private:
@@ -52,6 +52,5 @@ private:
     static Stamp Look(const std::string& path);
 
     const std::string m_path;
-    WebConfig m_current;
     Stamp m_stamp;
 };

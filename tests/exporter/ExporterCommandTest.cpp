@@ -231,6 +231,41 @@ TEST(ExporterCommand, ServesOverTlsWithPasswordsAndClientCertificates) {
     EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0) << exporter.Err();
 }
 
+TEST(ExporterCommand, TlsTurnedOnInTheFileTakesEffectWithoutARestart) {
+    TempFolder dir("exporter-command");
+    const std::string d = dir.Path().string(), web = dir.File("web.yml");
+    ASSERT_NO_FATAL_FAILURE(MakeCertificates(d, "127.21.4.53"));
+    const std::string users = "basic_auth_users:\n  prom: " + Bcrypt("pw") + "\n";
+    Write(web, users);
+    CExporterProcess exporter(
+        PITLARK_EXPORTER,
+        {"--listen", "127.21.4.53:9791", "--web.config.file", web, "--target", "127.21.4.51"}, d);
+    ASSERT_TRUE(exporter.WaitForOutput("serving on", 10s)) << exporter.Err();
+    const auto plain = [] {
+        auto reply = HttpGet("127.21.4.53", 9791, "/metrics", "Authorization: Basic cHJvbTpwdw==\r\n", 3s);
+        return reply ? reply->status : 0;
+    };
+    const auto tls = [&] {
+        return Output("cd '" + d +
+                      "' && curl -s -o /dev/null -w '%{http_code}' --max-time 10 --cacert ca.crt " +
+                      "-u prom:pw https://127.21.4.53:9791/metrics");
+    };
+    EXPECT_EQ(plain(), 200);
+    Write(web, "tls_server_config:\n  cert_file: server.crt\n  key_file: server.key\n" + users);
+    for (int i = 0; i < 100 && tls() != "200"; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(tls(), "200");
+    EXPECT_EQ(plain(), 0) << "plain HTTP is no longer answered";
+
+    Write(web, "tls_server_config:\n  cert_file: gone.crt\n  key_file: server.key\n" + users);
+    for (int i = 0; i < 100 && exporter.Err().find("last good") == std::string::npos; ++i)
+        exporter.WaitForOutput("never printed", 100ms);
+    EXPECT_EQ(exporter.Err(), "pitlark-exporter: " + web + ": " + dir.File("gone.crt") +
+                                  ": cannot be opened; the last good configuration stays in force\n");
+    EXPECT_EQ(tls(), "200");
+    EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0) << exporter.Err();
+}
+
 TEST(ExporterCommand, TheListsServersAreDiscoveredWithTheirLabels) {
     TempFolder dir("exporter-command");
     char entry[200];
