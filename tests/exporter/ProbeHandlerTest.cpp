@@ -145,23 +145,24 @@ TEST_F(ProbeHandler, TheListSweepLabelsEachServerAndSaysWhenTheListDoesNotRead) 
 }
 
 TEST_F(ProbeHandler, ProbesBeyondTheConcurrencyAreAnswered503) {
-    SimOptions slow;
-    slow.delayMs = 800;
-    Serve("127.21.0.21", slow);
+    Serve("127.21.0.21");
+    SimOptions silent;
+    silent.silent = true;
+    Serve("127.21.0.22", silent);
     ProbeSettings one = Quick();
     one.timeout = 3s;
     one.concurrency = 1;
-    CProbeHandler handler(one, {Target("127.21.0.21")}, nullptr, m_metrics);
-    // Two at once: whichever takes the one place waits 800 ms for its reply, the other is refused.
+    CProbeHandler handler(one, {Target("127.21.0.21"), Target("127.21.0.22")}, nullptr, m_metrics);
+    // Two at once: whichever takes the one place waits the silent server's 3 s, the other is refused.
     HttpAnswer answers[2];
-    std::thread first([&] { answers[0] = handler.Probe(ForTarget("127.21.0.21")); });
-    std::thread second([&] { answers[1] = handler.Probe(ForTarget("127.21.0.21")); });
+    std::thread first([&] { answers[0] = handler.Probe(ForTarget("127.21.0.22")); });
+    std::thread second([&] { answers[1] = handler.Probe(ForTarget("127.21.0.22")); });
     first.join();
     second.join();
     const HttpAnswer& done = answers[0].status == 200 ? answers[0] : answers[1];
     const HttpAnswer& refused = answers[0].status == 200 ? answers[1] : answers[0];
     EXPECT_EQ(done.status, 200) << done.body;
-    EXPECT_NE(done.body.find("\nkrl_up 1\n"), std::string::npos) << done.body;
+    EXPECT_NE(done.body.find("\nkrl_up 0\n"), std::string::npos) << done.body;
     EXPECT_EQ(refused.status, 503) << refused.body;
     EXPECT_NE(refused.body.find("at most 1 (--concurrency)"), std::string::npos) << refused.body;
     EXPECT_EQ(handler.Probe(ForTarget("127.21.0.21")).status, 200) << "the place is free again";
