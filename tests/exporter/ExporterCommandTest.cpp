@@ -228,6 +228,11 @@ TEST(ExporterCommand, ServesOverTlsWithPasswordsAndClientCertificates) {
     EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:pw"), "000") << "a client without a certificate is refused";
     EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:pw --cert client.crt --key client.key"), "200");
     EXPECT_EQ(curl("127.21.4.50:9792", "-u prom:wrong --cert client.crt --key client.key"), "401");
+    const std::string metrics = Output("cd '" + d + "' && curl -s --max-time 10 --cacert ca.crt -u prom:pw " +
+                                       "--cert client.crt --key client.key https://127.21.4.50:9792/metrics");
+    EXPECT_NE(metrics.find("krl_exporter_http_refusals_total{reason=\"client-certificate\"} 1\n"),
+              std::string::npos)
+        << metrics;
     EXPECT_EQ(exporter.Stop(SIGTERM, 10s), 0) << exporter.Err();
 }
 
