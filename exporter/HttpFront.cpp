@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <netdb.h>
 #include <set>
@@ -10,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -245,24 +247,33 @@ struct CHttpFront::Impl {
             job->started = true;
             ++(job->probe ? probesAtOnce : othersAtOnce);
             running.insert(job);
+            // Suspended before the worker starts, since the worker resumes it.
             MHD_suspend_connection(c);
-            job->thread = std::thread([this, job, c] {
-                try {
-                    job->answer = routes.Answer(job->request);
-                } catch (const std::exception& e) {
-                    job->answer = ErrorAnswer(500, std::string("the request failed: ") + e.what());
-                }
+            try {
+                job->thread = std::thread([this, job, c] {
+                    try {
+                        job->answer = routes.Answer(job->request);
+                    } catch (const std::exception& e) {
+                        job->answer = ErrorAnswer(500, std::string("the request failed: ") + e.what());
+                    }
+                    job->done = true;
+                    MHD_resume_connection(c);
+                    // The library's own wake-up does not reach a loop run from outside it.
+                    const std::uint64_t one = 1;
+                    [[maybe_unused]] const ssize_t woke = ::write(wake, &one, sizeof one);
+                });
+            } catch (const std::system_error&) {
+                metrics.CountRefusal("busy");
+                job->answer = ErrorAnswer(503, "the system gives no thread for the request");
                 job->done = true;
                 MHD_resume_connection(c);
-                // The library's own wake-up does not reach a loop run from outside it.
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const ssize_t woke = ::write(wake, &one, sizeof one);
-            });
+            }
             return MHD_YES;
         }
         if (!job->done)
             return MHD_YES;
-        job->thread.join();
+        if (job->thread.joinable())
+            job->thread.join();
         job->answered = true;
         Release(*job);
         return Queue(c, std::move(job->answer));
@@ -274,8 +285,15 @@ struct CHttpFront::Impl {
             socklen_t size = sizeof from;
             const int fd =
                 ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                // Out of descriptors: the waiting connection keeps the socket readable, so stop
+                // looking at it for a moment rather than spin.
+                if (errno == EMFILE || errno == ENFILE) {
+                    ::epoll_ctl(loop, EPOLL_CTL_DEL, listenFd, nullptr);
+                    acceptResumes = Clock::now() + kTurn;
+                }
                 return;
+            }
             if (static_cast<int>(connections.size()) >= settings.connections) {
                 metrics.CountRefusal("connection-limit");
                 if (!current->tls) [[maybe_unused]]
@@ -393,6 +411,7 @@ struct CHttpFront::Impl {
     int listenFd = -1;
     int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     int loop = ::epoll_create1(EPOLL_CLOEXEC);
+    std::optional<Clock::time_point> acceptResumes; // while the listening socket is left out
     std::unique_ptr<Server> current;
     std::vector<std::unique_ptr<Server>> retiring;
     // Only the serving thread touches these.
@@ -470,7 +489,11 @@ bool CHttpFront::Serve(const std::function<bool()>& stop, std::string&) {
         ::epoll_wait(d.loop, events, 4, static_cast<int>(d.NextTimeout(most.count())));
         std::uint64_t woke = 0;
         [[maybe_unused]] const ssize_t read = ::read(d.wake, &woke, sizeof woke);
-        if (!d.stopping)
+        if (d.acceptResumes && Clock::now() >= *d.acceptResumes) {
+            d.acceptResumes.reset();
+            ::epoll_ctl(d.loop, EPOLL_CTL_ADD, d.listenFd, &listen);
+        }
+        if (!d.stopping && !d.acceptResumes)
             d.AcceptAll();
         d.RunServers();
         d.EndLateHeaders();
@@ -486,7 +509,8 @@ bool CHttpFront::Serve(const std::function<bool()>& stop, std::string&) {
     }
     // No new connection; the probes in flight end and are answered, then every connection closes.
     d.stopping = true;
-    ::epoll_ctl(d.loop, EPOLL_CTL_DEL, d.listenFd, nullptr);
+    if (!d.acceptResumes)
+        ::epoll_ctl(d.loop, EPOLL_CTL_DEL, d.listenFd, nullptr);
     ::close(d.listenFd);
     d.listenFd = -1;
     d.routes.Stop();
