@@ -1,4 +1,4 @@
-// pitlark-cli export beside pitlark-cli query: one /probe?list=1 scrape of 4,096 answering servers
+// pitlark-exporter beside pitlark-cli query: one /probe?list=1 scrape of 4,096 answering servers
 // from a targets file against one query pass over the same list, interleaved in one run, and the
 // exporter's memory when idle. Stand-in servers on 127.21.16.0/20; loopback only.
 //   export-4096: the scrape's time over the query's (goal: at most 1.1x)
@@ -16,9 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include <httplib.h>
-
 #include "bench/Repetitions.h"
+#include "tests/exporter/HttpClient.h"
 
 extern char** environ;
 
@@ -94,15 +93,16 @@ int main(int argc, char** argv) {
     }
     const std::string timeout = std::to_string(options.timeout);
     const pid_t servers = Start({GAME_SERVER_SIM, "--range", "127.21.16.0/20"}, dir);
-    const pid_t exporter = Start({PITLARK_CLI, "export", "--listen",
+    const pid_t exporter = Start({PITLARK_EXPORTER, "--web.listen-address",
                                   std::string(kExporterHost) + ":" + std::to_string(kExporterPort),
                                   "--targets-file", targets, "--timeout", timeout, "--retries", "0"},
                                  dir);
-    httplib::Client client(kExporterHost, kExporterPort);
-    client.set_read_timeout(std::chrono::seconds(120));
+    const auto get = [](const std::string& path) {
+        return HttpGet(kExporterHost, kExporterPort, path, {}, std::chrono::seconds(120));
+    };
     bool ready = false;
     for (int i = 0; i < 100 && !ready; ++i) {
-        const auto r = client.Get("/metrics");
+        const auto r = get("/metrics");
         ready = r && r->status == 200;
         if (!ready)
             usleep(100000);
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     size_t lastUp = 0;
     const auto Scrape = [&] {
         const Clock::time_point start = Clock::now();
-        const auto r = client.Get("/probe?list=1");
+        const auto r = get("/probe?list=1");
         scrape.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         lastUp = r && r->status == 200 ? UpCount(r->body) : 0;
         // What the exporter itself counts: the sweep, with the text written as servers finish.

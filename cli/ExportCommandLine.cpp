@@ -1,32 +1,39 @@
-// export on the command line: its options, and running it.
+// export: a launcher of pitlark-exporter with the same arguments, so that pitlark-cli itself loads
+// no HTTP, TLS or compression library. It is looked for as the window looks for its libraries:
+// beside this program (the installed layout), then in the build tree's exporter/ folder.
 #include <iostream>
 #include <memory>
 
 #include "cli/CliOptions.h"
-#include "cli/ExportCommand.h"
+#include "cli/ExitCode.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Process.h"
+#include "protocol/Latin1Text.h"
+
+namespace {
+constexpr const char* kExporter = "pitlark-exporter";
+
+int RunExporter(const std::vector<std::string>& args) {
+    const std::string path = FindInFolders(ProgramFileFolders("", "exporter"), kExporter);
+    if (path.empty()) {
+        std::cerr << "pitlark-cli: export runs " << kExporter << ", which is not beside pitlark-cli"
+                  << " (install the pitlark-exporter package)\n";
+        return kExitSystem;
+    }
+    std::vector<std::string> argv = {kExporter};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string why = ReplaceProcess(path, argv);
+    std::cerr << "pitlark-cli: cannot start " << PathText(path) << ": " << why << "\n";
+    return kExitSystem;
+}
+} // namespace
 
 void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs) {
-    auto c = std::make_shared<ExportCommand>();
-    c->version = PITLARK_VERSION;
-
-    CLI::App* sub = app.add_subcommand("export", "serves the servers' status to Prometheus over HTTP");
-    sub->footer(
-        "GET /probe?target=ADDRESS[:PORT] probes one known server, /probe?list=1 every known one, "
-        "/metrics the exporter's own. Known: the address file's entries, --target and --targets-file.\n");
-    sub->add_option("--listen", c->listen, "HOST:PORT to serve on (127.0.0.1:9791)");
-    sub->add_option("-t,--timeout", c->timeoutSeconds,
-                    "seconds a server has to answer (6; less when the scrape's is)")
-        ->check(Between(0.05, 60, "a number of seconds from 0.05 to 60"));
-    sub->add_option("-r,--retries", c->retries, "resends inside the timeout (1)")
-        ->check(Between(0, 100, "a whole number from 0 to 100"));
-    sub->add_flag("-p,--ping", c->ping, "measure each answering server's round trip with an ICMP echo");
-    sub->add_option("-f,--file", c->file, "the address file (the window's places when not given)");
-    sub->add_option("--target", c->targets,
-                    "a server that may be probed, a.b.c.d or [v6] with :PORT (repeatable)");
-    sub->add_option("--targets-file", c->targetsFile, "servers that may be probed, one a line, # comments");
-    sub->add_option("-c,--concurrency", c->concurrency, "probes at once at most; more are answered 503 (64)")
-        ->check(Between(1, 1024, "a whole number from 1 to 1024"));
-    sub->add_flag("--allow-any-target", c->allowAnyTarget,
-                  "probe any address asked for, not only known ones");
-    subs.push_back({sub, [c] { return RunExportCommand(*c, std::cout, std::cerr); }});
+    CLI::App* sub = app.add_subcommand("export", "serves the servers' status to Prometheus over HTTP (runs "
+                                                 "pitlark-exporter with the same arguments)");
+    // Everything after "export" belongs to pitlark-exporter, --help included.
+    sub->set_help_flag();
+    sub->allow_extras();
+    sub->prefix_command();
+    subs.push_back({sub, [sub] { return RunExporter(sub->remaining()); }});
 }

@@ -129,6 +129,12 @@ void CProbeExposition::Add(const KnownTarget* target, const SweepResult& result)
     sample(ServerInfo, 1, info);
 }
 
+void CProbeExposition::AddNote(const std::string& latin1) {
+    m_notes += "# ";
+    AppendLabelValue(m_notes, latin1);
+    m_notes += '\n';
+}
+
 std::string CProbeExposition::Text(double probeSeconds) const {
     static_assert(kFamilyCount == kSampleFamilies);
     size_t size = 256;
@@ -147,6 +153,7 @@ std::string CProbeExposition::Text(double probeSeconds) const {
            "# TYPE krl_probe_duration_seconds gauge\n"
            "krl_probe_duration_seconds " +
            SampleValue(probeSeconds) + "\n";
+    out += m_notes;
     return out;
 }
 

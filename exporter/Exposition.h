@@ -35,11 +35,14 @@ public:
     explicit CProbeExposition(size_t servers);
     // target gives the address labels; none when null (a probe of one target).
     void Add(const KnownTarget* target, const SweepResult& result);
+    // A comment line at the end of the text, for a person reading it.
+    void AddNote(const std::string& latin1);
     std::string Text(double probeSeconds) const;
 
 private:
     static constexpr size_t kSampleFamilies = 8; // krl_up ... krl_server_info
     std::array<std::string, kSampleFamilies> m_samples;
+    std::string m_notes;
 };
 
 // The same for servers known at once, in their order.

@@ -6,6 +6,10 @@
 
 #include "exporter/KnownTargets.h"
 
+// A list entry's description as the exporter labels it: without the leading "N=" the list's text
+// starts with.
+std::string DescriptionLabel(const std::string& description);
+
 class CListTargets : public ITargetSource {
 public:
     // file: the list given (--file), which must then exist; else the places the window looks in,

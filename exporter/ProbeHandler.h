@@ -5,12 +5,17 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exporter/KnownTargets.h"
 #include "exporter/SelfMetrics.h"
+
+class CSweep;
 
 struct ProbeRequest {
     std::optional<std::string> target;        // ?target=
@@ -22,6 +27,7 @@ struct HttpAnswer {
     int status = 200;
     std::string contentType;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // beyond Content-Type
 };
 
 struct ProbeSettings {
@@ -30,13 +36,18 @@ struct ProbeSettings {
     bool ping = false;
     int concurrency = 64; // probes at once; more are answered 503
     bool allowAnyTarget = false;
-    std::function<bool()> stopRequested; // ends probes in flight when the exporter stops
+    int listConcurrency = 4096; // servers of one list probe queried at once at most
 };
 
-// The smaller of configured and the scrape's timeout less half a second (half the scrape's timeout
-// when that leaves nothing). False with a reason for a header that is not a number of seconds.
+// The one deadline of a probe request: the scrape's timeout less half a second, or half of it
+// where that is more, never above configured; so a longer header never gives a shorter deadline.
+std::chrono::milliseconds ScrapeDeadline(std::chrono::milliseconds configured, double headerSeconds);
+// The same from the header's text; false with a reason for one that is not a number of seconds.
 bool ProbeTimeout(std::chrono::milliseconds configured, const std::optional<std::string>& header,
                   std::chrono::milliseconds& timeout, std::string& error);
+
+// Why a server of a list probe has no result of its own.
+inline constexpr const char* kNotQueriedReason = "not queried within the scrape's deadline";
 
 // A 4xx/5xx answer: one line of plain text.
 HttpAnswer ErrorAnswer(int status, const std::string& reason);
@@ -49,10 +60,15 @@ public:
     CProbeHandler(const CProbeHandler&) = delete;
     CProbeHandler& operator=(const CProbeHandler&) = delete;
 
+    // Any thread.
     HttpAnswer Probe(const ProbeRequest& request);
+    // The list's entries, then the given targets not among them; false with a reason.
+    bool KnownTargets(std::vector<KnownTarget>& targets, std::string& error);
+    // Ends every probe in flight and refuses later ones: they answer 503 "the exporter is stopping".
+    void Stop();
 
 private:
-    bool ReadKnownTargets(std::vector<KnownTarget>& targets, std::string& error);
+    class CRunningSweep;
     HttpAnswer Refuse(int status, const std::string& result, const std::string& reason);
     HttpAnswer Sweep(const std::vector<KnownTarget>& targets, bool labelled,
                      std::chrono::milliseconds timeout);
@@ -62,4 +78,7 @@ private:
     ITargetSource* const m_list;
     CSelfMetrics& m_metrics;
     std::atomic<int> m_inFlight{0};
+    std::mutex m_sweepsLock;
+    std::set<CSweep*> m_sweeps; // those running, to end them at a stop
+    bool m_stopping = false;
 };

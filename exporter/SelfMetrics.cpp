@@ -3,11 +3,21 @@
 #include "exporter/Exposition.h"
 
 CSelfMetrics::CSelfMetrics(std::string version, double startTime)
-    : m_version(std::move(version)), m_startTime(startTime) {}
+    : m_version(std::move(version)), m_startTime(startTime) {
+    // Every reason from the start, so that a rate over it has a first sample.
+    for (const char* reason :
+         {"busy", "client-certificate", "connection-limit", "header-deadline", "method", "unauthorized"})
+        m_refusals[reason] = 0;
+}
 
 void CSelfMetrics::CountProbe(const std::string& result, std::uint64_t count) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_probes[result] += count;
+}
+
+void CSelfMetrics::CountRefusal(const std::string& reason) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    ++m_refusals[reason];
 }
 
 void CSelfMetrics::ObserveProbeDuration(double seconds) {
@@ -25,6 +35,11 @@ std::string CSelfMetrics::Render() const {
                       "reason.\n# TYPE krl_exporter_probes_total counter\n";
     for (const auto& [result, count] : m_probes)
         out += "krl_exporter_probes_total{result=\"" + LabelValue(result) + "\"} " +
+               SampleValue(static_cast<double>(count)) + "\n";
+    out += "# HELP krl_exporter_http_refusals_total Connections and requests the HTTP server turned away, "
+           "by reason.\n# TYPE krl_exporter_http_refusals_total counter\n";
+    for (const auto& [reason, count] : m_refusals)
+        out += "krl_exporter_http_refusals_total{reason=\"" + LabelValue(reason) + "\"} " +
                SampleValue(static_cast<double>(count)) + "\n";
     out += "# HELP krl_exporter_probe_duration_seconds Time each probe request took.\n"
            "# TYPE krl_exporter_probe_duration_seconds histogram\n";

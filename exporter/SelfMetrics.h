@@ -15,6 +15,9 @@ public:
     // result: a status word for a server probed, or why a request was refused ("forbidden", "bad-target",
     // "bad-request", "busy", "failed").
     void CountProbe(const std::string& result, std::uint64_t count = 1);
+    // A connection or request the HTTP front turned away: "connection-limit", "header-deadline",
+    // "busy", "unauthorized", "client-certificate", "method".
+    void CountRefusal(const std::string& reason);
     void ObserveProbeDuration(double seconds);
     std::string Render() const;
 
@@ -26,6 +29,7 @@ private:
     const double m_startTime;
     mutable std::mutex m_lock;
     std::map<std::string, std::uint64_t> m_probes;
+    std::map<std::string, std::uint64_t> m_refusals;
     std::array<std::uint64_t, kBuckets.size()> m_bucketCounts{};
     std::uint64_t m_count = 0;
     double m_sum = 0;

@@ -24,7 +24,9 @@ packages=(
   dbus                             # a private session bus for the notification and install checks
   desktop-file-utils appstream lintian file   # checks of the installed files and the .deb
   libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
-  libcpp-httplib-dev pkg-config    # pitlark-cli export: its HTTP server (found through pkg-config)
+  libmicrohttpd-dev libgnutls28-dev pkg-config   # pitlark-exporter: its HTTP server and TLS
+  libyaml-cpp-dev libcrypt-dev     # pitlark-exporter: its web configuration, bcrypt hashes by crypt
+  openssl                          # the exporter's TLS tests make certificates at run time
   prometheus curl jq               # the exporter's tests: a real Prometheus scraping it, and its API read
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi

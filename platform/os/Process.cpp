@@ -4,6 +4,8 @@
 #include "platform/os/Paths.h"
 
 #include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -136,4 +138,14 @@ std::string HelpPageProblem(const std::string& page, int status) {
 
 void SetViewerHook(std::function<int(const std::string&)> hook) {
     Hook() = std::move(hook);
+}
+
+std::string ReplaceProcess(const std::string& path, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::cout.flush();
+    ::execv(path.c_str(), argv.data());
+    return std::strerror(errno);
 }

@@ -57,3 +57,7 @@ std::string OpenHelpPage();
 // Replaces the viewer for tests (the hook returns the opener's status, -1 for none started); an
 // empty hook puts the real one back.
 void SetViewerHook(std::function<int(const std::string&)> hook);
+
+// Runs path in place of this process with args (args[0] is its name), so that its exit status is
+// this process's. Returns only when it could not be started, with the reason.
+std::string ReplaceProcess(const std::string& path, const std::vector<std::string>& args);

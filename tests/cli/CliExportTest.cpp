@@ -1,10 +1,11 @@
-// pitlark-cli export from a shell: what it refuses at start (exit 2 with one line naming it), a
-// listening address it cannot have (exit 3), and a stop by signal (exit 0). What it serves is
-// tested under a real Prometheus (tests/exporter/prometheus-scrape.sh).
+// pitlark-cli export from a shell: it runs pitlark-exporter with the same arguments, whose output
+// and exit status are its own. The exporter's options themselves are tested with the exporter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <thread>
+#include <sys/wait.h>
 
 #include "tests/cli/CliRun.h"
 #include "tests/support/TempFolder.h"
@@ -12,47 +13,37 @@
 namespace {
 using namespace std::chrono_literals;
 
-TEST(CliExport, RefusesWrongOptionsAndTargetsAtStart) {
+TEST(CliExport, RunsTheExporterWithTheSameArgumentsAndItsExitStatus) {
     TempFolder dir("cli-export");
-    std::ofstream(dir.File("fleet.txt")) << "# fleet\n127.21.4.1\n\n127.21.4.2:70000\n";
-    const struct {
-        std::vector<std::string> args;
-        std::string named; // a part of the one error line
-    } cases[] = {
-        {{"--listen", "127.0.0.1:http"}, "--listen"},
-        {{"--target", "game.example"}, "\"game.example\" is a name, not an address"},
-        {{"--target", "127.21.4.1", "--target", "300.1.1.1"}, "300.1.1.1"},
-        {{"--targets-file", dir.File("fleet.txt")}, "fleet.txt, line 4: "},
-        {{"--targets-file", dir.File("none.txt")}, "cannot open --targets-file"},
-        {{"--file", dir.File("address.ini")}, "address.ini"},
-        {{"--concurrency", "0"}, "a whole number from 1 to 1024"},
-        {{"--timeout", "90"}, "a number of seconds from 0.05 to 60"},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"export"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const CliRun run = RunCli(args, {}, 10s, dir.Path().string());
-        EXPECT_EQ(run.status, 2) << c.args.front() << ": " << run.err;
-        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
-        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
-    }
-}
+    const CliRun refused = RunCli({"export", "--target", "game.example"}, {}, 10s, dir.Path().string());
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    ASSERT_EQ(refused.ErrLines().size(), 1u) << refused.err;
+    EXPECT_EQ(refused.err.rfind("pitlark-exporter: --target \"game.example\" is a name", 0), 0u)
+        << refused.err;
 
-TEST(CliExport, ServesUntilStoppedAndSaysWhenItCannotListen) {
+    const CliRun help = RunCli({"export", "--help"}, {}, 10s, dir.Path().string());
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("--web.config.file"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--web.listen-address"), std::string::npos) << help.out;
+
+    // Stopped by Ctrl-C once it serves: the exporter's exit status 0 and its own line.
+    const CliRun served = RunCli({"export", "--listen", "127.21.4.60:9791", "--target", "127.21.4.1"}, {},
+                                 10s, dir.Path().string(), 0, 1s);
+    EXPECT_EQ(served.status, 0) << served.err;
+    EXPECT_NE(served.out.find("pitlark-exporter: serving on 127.21.4.60:9791"), std::string::npos)
+        << served.out;
+}
+TEST(CliExport, SaysWhenTheExporterIsNotBesideIt) {
     TempFolder dir("cli-export");
-    CliRun first;
-    std::thread serving([&] {
-        first = RunCli({"export", "--listen", "127.21.4.10:9791", "--target", "127.21.4.1"}, {}, 10s,
-                       dir.Path().string(), 0, 2s);
-    });
-    std::this_thread::sleep_for(1s);
-    const CliRun second = RunCli({"export", "--listen", "127.21.4.10:9791", "--target", "127.21.4.1"}, {},
-                                 10s, dir.Path().string());
-    serving.join();
-    EXPECT_EQ(second.status, 3) << second.err;
-    EXPECT_NE(second.err.find("cannot listen on 127.21.4.10:9791"), std::string::npos) << second.err;
-    EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_NE(first.out.find("serving on 127.21.4.10:9791"), std::string::npos) << first.out;
-    EXPECT_EQ(first.err, "");
+    const std::filesystem::path copy = dir.Path() / "pitlark-cli";
+    std::filesystem::copy_file(PITLARK_CLI, copy);
+    const std::string command =
+        "'" + copy.string() + "' export --target 127.21.4.1 2>'" + dir.File("err") + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+    std::ifstream in(dir.File("err"));
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, "pitlark-cli: export runs pitlark-exporter, which is not beside pitlark-cli (install the "
+                   "pitlark-exporter package)\n");
 }
 } // namespace

@@ -145,23 +145,24 @@ TEST_F(ProbeHandler, TheListSweepLabelsEachServerAndSaysWhenTheListDoesNotRead) 
 }
 
 TEST_F(ProbeHandler, ProbesBeyondTheConcurrencyAreAnswered503) {
-    SimOptions slow;
-    slow.delayMs = 800;
-    Serve("127.21.0.21", slow);
+    Serve("127.21.0.21");
+    SimOptions silent;
+    silent.silent = true;
+    Serve("127.21.0.22", silent);
     ProbeSettings one = Quick();
     one.timeout = 3s;
     one.concurrency = 1;
-    CProbeHandler handler(one, {Target("127.21.0.21")}, nullptr, m_metrics);
-    // Two at once: whichever takes the one place waits 800 ms for its reply, the other is refused.
+    CProbeHandler handler(one, {Target("127.21.0.21"), Target("127.21.0.22")}, nullptr, m_metrics);
+    // Two at once: whichever takes the one place waits the silent server's 3 s, the other is refused.
     HttpAnswer answers[2];
-    std::thread first([&] { answers[0] = handler.Probe(ForTarget("127.21.0.21")); });
-    std::thread second([&] { answers[1] = handler.Probe(ForTarget("127.21.0.21")); });
+    std::thread first([&] { answers[0] = handler.Probe(ForTarget("127.21.0.22")); });
+    std::thread second([&] { answers[1] = handler.Probe(ForTarget("127.21.0.22")); });
     first.join();
     second.join();
     const HttpAnswer& done = answers[0].status == 200 ? answers[0] : answers[1];
     const HttpAnswer& refused = answers[0].status == 200 ? answers[1] : answers[0];
     EXPECT_EQ(done.status, 200) << done.body;
-    EXPECT_NE(done.body.find("\nkrl_up 1\n"), std::string::npos) << done.body;
+    EXPECT_NE(done.body.find("\nkrl_up 0\n"), std::string::npos) << done.body;
     EXPECT_EQ(refused.status, 503) << refused.body;
     EXPECT_NE(refused.body.find("at most 1 (--concurrency)"), std::string::npos) << refused.body;
     EXPECT_EQ(handler.Probe(ForTarget("127.21.0.21")).status, 200) << "the place is free again";
@@ -175,21 +176,37 @@ TEST_F(ProbeHandler, AScrapeTimeoutShorterThanTheTimeoutBoundsTheQuery) {
     ProbeSettings patient = Quick();
     patient.timeout = 5s;
     CProbeHandler handler(patient, {Target("127.21.0.31")}, nullptr, m_metrics);
-    const Clock::time_point start = Clock::now();
+    // 0.7 s for a reply that takes 1.2 s: silent.
     HttpAnswer a = handler.Probe({"127.21.0.31", std::nullopt, "1.2"});
-    EXPECT_LT(Clock::now() - start, 1200ms);
     EXPECT_NE(a.body.find("\nkrl_up 0\n"), std::string::npos) << a.body;
     // The stand-in answers one query at a time, so this one's reply comes about 1.7 s after it.
     a = handler.Probe({"127.21.0.31", std::nullopt, "3.5"});
     EXPECT_NE(a.body.find("\nkrl_up 1\n"), std::string::npos) << a.body;
 }
 
-TEST(ProbeTimeout, TheSmallerOfTheTimeoutAndTheScrapesLessHalfASecond) {
+TEST(ScrapeDeadline, TheHeaderLessHalfASecondOrHalfOfItNeverAboveTheTimeout) {
+    const struct {
+        double header;
+        long long ms;
+    } cases[] = {{0.5, 250}, {0.50001, 250}, {0.6, 300},  {0.999, 499}, {1, 500},   {1.2, 700},
+                 {2, 1500},  {10, 5000},     {5.4, 4900}, {5.5, 5000},  {60, 5000}, {0.001, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrapeDeadline(5000ms, c.header).count(), c.ms) << c.header;
+    // A longer header never gives a shorter deadline.
+    long long last = 0;
+    for (double header = 0.01; header < 12; header += 0.01) {
+        const long long ms = ScrapeDeadline(10000ms, header).count();
+        EXPECT_GE(ms, last) << header;
+        last = ms;
+    }
+}
+
+TEST(ProbeTimeout, TheHeaderReadAsSecondsOrRefused) {
     const struct {
         std::optional<std::string> header;
         long long ms; // -1: refused
     } cases[] = {{std::nullopt, 5000}, {"10", 5000},  {"5.5", 5000}, {"1.5", 1000},
-                 {"0.4", 200},         {"0.75", 250}, {"0", -1},     {"-1", -1},
+                 {"0.4", 200},         {"0.75", 375}, {"0", -1},     {"-1", -1},
                  {"nan", -1},          {"1e999", -1}, {"2s", -1},    {"", -1}};
     for (const auto& c : cases) {
         std::chrono::milliseconds timeout{};

@@ -90,7 +90,7 @@ host=$(query 'krl_server_info{job="krl"}' | jq -r '.data.result[0].metric.host')
 [ "$host" = 'Test "Up" Server' ] || fail "krl_server_info's host label reads back as $host"
 list_up=$(query 'krl_up{job="krl_list"}' | jq -r --arg a $up '.data.result[] | select(.metric.address == $a) |
   "\(.metric.entry) \(.metric.description) \(.value[1])"')
-[ "$list_up" = '0 0=Café "Up" 1' ] || fail "the list job's krl_up for $up is '$list_up'"
+[ "$list_up" = '0 Café "Up" 1' ] || fail "the list job's krl_up for $up is '$list_up'"
 [ "$(query 'count(krl_up{job="krl_list"})' | jq -r '.data.result[0].value[1]')" = 3 ] ||
   fail "the list job does not have one series per server: $(query 'krl_up{job="krl_list"}')"
 ok "Prometheus scraped the example job twice: krl_up 1/0/0, krl_players 5 of 12, the list job's labels"

@@ -1,16 +1,19 @@
-#include "cli/ExportCommand.h"
+#include "exporter/ExporterRun.h"
 
 #include <chrono>
 #include <fstream>
 
-#include "cli/Text.h"
+#include "exporter/ExporterRoutes.h"
 #include "exporter/HttpFront.h"
 #include "exporter/ListTargets.h"
+#include "exporter/WebConfig.h"
 #include "platform/os/HeapTuning.h"
 #include "platform/os/StopSignal.h"
+#include "protocol/Latin1Text.h"
 
 namespace {
 constexpr size_t kLargestTargetsFile = 16 << 20;
+constexpr const char* kName = "pitlark-exporter: ";
 
 bool ReadTargetsFile(const std::string& path, std::vector<KnownTarget>& targets, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +31,7 @@ bool ReadTargetsFile(const std::string& path, std::vector<KnownTarget>& targets,
     return ParseTargetLines(text, path, targets, error);
 }
 
-bool GivenTargets(const ExportCommand& c, std::vector<KnownTarget>& targets, std::string& error) {
+bool GivenTargets(const ExporterOptions& c, std::vector<KnownTarget>& targets, std::string& error) {
     targets.clear();
     for (const std::string& address : c.targets) {
         KnownTarget t;
@@ -47,19 +50,20 @@ bool GivenTargets(const ExportCommand& c, std::vector<KnownTarget>& targets, std
 }
 } // namespace
 
-int RunExportCommand(const ExportCommand& c, std::ostream& out, std::ostream& err) {
+int RunExporter(const ExporterOptions& c, std::ostream& out, std::ostream& err) {
     ListenAddress where;
     std::vector<KnownTarget> given;
     std::vector<KnownTarget> listed;
     std::string error;
     CListTargets list(c.file);
+    WebConfig web;
     if (!ParseListenAddress(c.listen, where, error) || !GivenTargets(c, given, error) ||
-        !list.Read(listed, error)) {
-        err << "pitlark-cli: " << PlainText(error) << "\n";
+        !list.Read(listed, error) || (c.webConfigFile && !LoadWebConfig(*c.webConfigFile, web, error))) {
+        err << kName << PlainText(error) << "\n";
         return 2;
     }
     if (given.empty() && listed.empty() && !c.allowAnyTarget)
-        err << "pitlark-cli: no known targets yet: /probe answers 403 until the address file lists one\n";
+        err << kName << kNoTargetsText << "\n";
 
     InstallStopSignalHandlers();
     KeepHeapSmallAcrossThreads();
@@ -69,22 +73,46 @@ int RunExportCommand(const ExportCommand& c, std::ostream& out, std::ostream& er
     settings.ping = c.ping;
     settings.concurrency = c.concurrency;
     settings.allowAnyTarget = c.allowAnyTarget;
-    settings.stopRequested = [] { return StopSignalReceived(); };
     const auto started = std::chrono::system_clock::now().time_since_epoch();
     CSelfMetrics metrics(c.version, std::chrono::duration<double>(started).count());
     CProbeHandler probes(settings, given, &list, metrics);
-    CHttpFront front(probes, metrics, c.concurrency);
-    if (!front.Listen(where, error)) {
-        err << "pitlark-cli: " << PlainText(error) << "\n";
+    CExporterRoutes routes(probes, metrics);
+    routes.SetAuth(std::make_shared<CBasicAuth>(web.users));
+    FrontSettings front;
+    front.concurrency = c.concurrency;
+    front.tls = web.tls;
+    CHttpFront http(routes, metrics, front);
+    std::optional<CWebConfigWatch> watch;
+    if (c.webConfigFile) {
+        watch.emplace(*c.webConfigFile);
+        http.OnTick([&] {
+            std::string said;
+            if (std::optional<WebConfig> changed = watch->Poll(said)) {
+                if (changed->tls != web.tls && !http.ChangeTls(changed->tls, said)) {
+                    said = *c.webConfigFile + ": " + said + "; the last good configuration stays in force";
+                } else {
+                    routes.SetAuth(std::make_shared<CBasicAuth>(changed->users));
+                    web = std::move(*changed);
+                }
+            }
+            if (!said.empty())
+                err << kName << PlainText(said) << "\n" << std::flush;
+        });
+    }
+    if (!http.Listen(where, error)) {
+        err << kName << PlainText(error) << "\n";
         return 3;
     }
-    if (!where.loopback)
-        err << "pitlark-cli: listening on " << PlainText(c.listen)
-            << ", which is not loopback: other machines can reach the exporter\n";
-    out << "pitlark-cli: serving on " << PlainText(c.listen) << " (/probe, /metrics) until stopped\n"
+    if (!where.loopback && (!web.tls || web.users.empty()))
+        err << kName << "listening on " << PlainText(c.listen)
+            << ", which is not loopback: other machines can reach the exporter"
+            << (web.tls ? "" : " without TLS") << (web.users.empty() ? " without a password" : "")
+            << " (--web.config.file)\n";
+    out << kName << "serving on " << PlainText(c.listen) << (web.tls ? " over TLS" : "")
+        << " (/probe, /sd, /metrics) until stopped\n"
         << std::flush;
-    if (!front.Serve([] { return StopSignalReceived(); }, error)) {
-        err << "pitlark-cli: " << PlainText(error) << "\n";
+    if (!http.Serve([] { return StopSignalReceived(); }, error)) {
+        err << kName << PlainText(error) << "\n";
         return 3;
     }
     return 0;
