@@ -1,5 +1,8 @@
 // pitlark-cli: every listed server at once, for scripts and monitoring, and the list kept by a tool.
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
@@ -30,6 +33,17 @@ std::string SubcommandNames(const CLI::App& app) {
     return text;
 }
 
+struct CommandGroup {
+    std::vector<std::string> names;
+    void (*add)(CLI::App&, std::vector<Subcommand>&);
+};
+const CommandGroup kCommandGroups[] = {
+    {{"query", "poll"}, AddSweepCommands},
+    {{"discover"}, AddDiscoverCommands},
+    {{"list", "add", "remove"}, AddListCommands},
+    {{"export"}, AddExportCommands},
+};
+
 int RunCommand(int argc, char** argv) {
     CLI::App app{"Asks KRL game servers for their status, all at once, and keeps the address list.",
                  "pitlark-cli"};
@@ -37,10 +51,18 @@ int RunCommand(int argc, char** argv) {
     app.require_subcommand(1);
     app.formatter(HelpFormatter()); // the subcommands take it as they are added
     std::vector<Subcommand> subs;
-    AddSweepCommands(app, subs);
-    AddDiscoverCommands(app, subs);
-    AddListCommands(app, subs);
-    AddExportCommands(app, subs);
+    // Only the named command's options are made: a monitoring host starts the command at every
+    // check, and making every command's options costs more than the rest of a start.
+    const std::string named = argc >= 2 ? argv[1] : "";
+    bool one = false;
+    for (const CommandGroup& group : kCommandGroups)
+        if (std::find(group.names.begin(), group.names.end(), named) != group.names.end()) {
+            group.add(app, subs);
+            one = true;
+        }
+    if (!one && named != "--version")
+        for (const CommandGroup& group : kCommandGroups)
+            group.add(app, subs);
 
     if (argc < 2) {
         std::cerr << Usage(app);
