@@ -1,10 +1,10 @@
 // The main window's side of the server browser: the menu command that opens it, and what the
 // browser's rows and edits do here.
+#include "app/FindAlert.h"
 #include "app/ServerFinderDlg.h"
 #include "browser/BrowserHost.h"
 #include "browser/ServerUpAlert.h"
 #include "platform/windowing/CWinApp.h"
-#include "polling/FindAlert.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
 

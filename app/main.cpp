@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "app/ProgramArguments.h"
 
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"

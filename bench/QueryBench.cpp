@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/SlotWait.h"
 #include "bench/Bare.h"
 #include "bench/BenchAddress.h"
 #include "bench/PairedRuns.h"
 #include "platform/scripted/ScriptedToolkit.h"
 #include "platform/windowing/CWnd.h"
-#include "polling/SlotWait.h"
 #include "protocol/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/PollingProgress.h"
 #include "app/ServerFinderDlg.h"
-#include "polling/PollingProgress.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"

@@ -1,4 +1,4 @@
-#include "polling/FindAlert.h"
+#include "app/FindAlert.h"
 
 #include "platform/windowing/CWnd.h"
 #include "platform/windowing/Toolkit.h"

@@ -1,6 +1,6 @@
 // The result fields on the main window: cleared, filled one by one, and a failed query reported by
 // the window's dispatch.
-#include "query/ResultFields.h"
+#include "app/ResultFields.h"
 #include "app/ServerFinderDlg.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
