@@ -11,6 +11,33 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
+# Every call of the X tools is bounded: a --sync the window manager never satisfies, or a display
+# that stops answering, ends the test through its fail (when it has one) naming the call it waited
+# for, not in ctest's timeout. xprop -spy runs until killed and is left alone.
+X_TOOL_SECONDS=${X_TOOL_SECONDS:-10}
+bounded_x_tool() {
+  local rc=0
+  timeout "$X_TOOL_SECONDS" "$@" || rc=$?
+  if [ "$rc" -eq 124 ]; then
+    local what="waited $X_TOOL_SECONDS s for: $*"
+    echo "$what" >&2
+    if [ -z "${x_tool_failed:-}" ] && declare -F fail >/dev/null; then
+      x_tool_failed=1
+      fail "$what"
+    fi
+    exit 1
+  fi
+  return "$rc"
+}
+xdotool() { bounded_x_tool xdotool "$@"; }
+xwininfo() { bounded_x_tool xwininfo "$@"; }
+xprop() {
+  case " $* " in
+  *" -spy "*) command xprop "$@" ;;
+  *) bounded_x_tool xprop "$@" ;;
+  esac
+}
+
 # The server picks a free display number itself, so that tests running at once never share one.
 # SCREEN_SIZE gives the screen's size (1024x768 unless set).
 start_display() {
@@ -33,9 +60,11 @@ start_desktop() {
   echo "the window manager never came up"; cat "$work/openbox.log"; exit 1
 }
 
-# Prints the id of the first window whose title matches the pattern, waiting up to 10 s; empty when none.
+# Prints the id of the first mapped window whose title matches the pattern, waiting up to 10 s; empty
+# when none. Only a mapped one: a window is named before it is mapped, and an activation asked for in
+# between is dropped by the window manager, which leaves windowactivate --sync waiting for good.
 wait_for_window() {
   local id=
-  for _ in $(seq 100); do id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break; sleep 0.1; done
   echo "$id"
 }
