@@ -45,7 +45,8 @@ start_display() {
   for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
   [ -s "$work/display-number" ] || { echo "the virtual display never came up"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -1 "$work/display-number")
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "waited 10 s for the virtual display $DISPLAY to answer"; cat "$work/xvfb.log"; exit 1
 }
 
 # start_display with a window manager (openbox) on it, as a desktop has one; returns once the
