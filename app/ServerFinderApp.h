@@ -1,13 +1,23 @@
 #pragma once
 // The application object: starts the socket layer, takes hold of the echo's run-time libraries
 // and runs the main window; the program ends when the window does.
+#include "app/ServerNetwork.h"
+#include "browser/BrowserHost.h"
 #include "platform/windowing/CWinApp.h"
 
 class CServerFinderApp : public CWinApp {
 public:
-    CServerFinderApp() = default;
+    // What the main window is given: the network its checks go through and the maker of the
+    // browser's window.
+    explicit CServerFinderApp(ServerNetwork& network = NoServerNetwork(),
+                              BrowserWindowFactory browserWindow = {})
+        : m_network(network), m_browserWindow(std::move(browserWindow)) {}
     ~CServerFinderApp() override = default;
     BOOL InitInstance() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    ServerNetwork& m_network;
+    BrowserWindowFactory m_browserWindow;
 };

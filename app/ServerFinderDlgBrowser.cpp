@@ -3,7 +3,6 @@
 #include "app/FindAlert.h"
 #include "app/ServerFinderDlg.h"
 #include "browser/BrowserHost.h"
-#include "browser/ServerUpAlert.h"
 #include "platform/windowing/CWinApp.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
@@ -25,13 +24,9 @@ template <typename Call> void Reported(Call call) {
 
 // While the browser is open, a server that comes up gets the same desktop alert as a find of a
 // polling run: the main window's urgency hint and a notification, when the window is inactive.
-class MainWindowBrowserHost : public BrowserHost, public ServerUpAlert {
+class MainWindowBrowserHost : public BrowserHost {
 public:
-    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) { SetServerUpAlert(this); }
-    ~MainWindowBrowserHost() override {
-        if (GetServerUpAlert() == this)
-            SetServerUpAlert(nullptr);
-    }
+    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) {}
     void ServerCameUp(const BrowserRow& row) override {
         AlertServerFound(m_dlg, row.address.c_str(), row.replyTexts[0].c_str());
     }
@@ -55,11 +50,10 @@ CServerFinderDlg::~CServerFinderDlg() = default;
 
 void CServerFinderDlg::OnServerBrowser() {
     if (!m_pBrowser) {
-        const BrowserWindowFactory& factory = GetBrowserWindowFactory();
-        if (!factory)
+        if (!m_browserWindow)
             return;
         m_pBrowserHost = std::make_unique<MainWindowBrowserHost>(*this);
-        m_pBrowser = factory(*m_pBrowserHost);
+        m_pBrowser = m_browserWindow(*m_pBrowserHost);
     }
     m_pBrowser->Present();
 }

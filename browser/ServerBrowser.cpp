@@ -5,7 +5,6 @@
 #include <map>
 
 #include "browser/LanRows.h"
-#include "browser/ServerUpAlert.h"
 
 namespace {
 constexpr size_t kResultsPerTurn = 64;
@@ -33,8 +32,8 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
     : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_lan(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
-        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp && !(m_watched && m_watched()))
-            alert->ServerCameUp(row);
+        if (m_bAlertWhenUp && !(m_watched && m_watched()))
+            m_host.ServerCameUp(row);
     });
 }
 

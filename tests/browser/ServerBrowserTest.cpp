@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "browser/ServerBrowser.h"
-#include "browser/ServerUpAlert.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "tests/browser/FakeBrowserHost.h"
@@ -221,11 +220,7 @@ TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
 }
 
 TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItIsAsked) {
-    struct Recorder : ServerUpAlert {
-        void ServerCameUp(const BrowserRow& row) override { came.push_back(row.address); }
-        std::vector<std::string> came;
-    } alert;
-    SetServerUpAlert(&alert);
+    const std::vector<std::string>& came = host.cameUp;
     host.timeout = 300ms;
     const auto refresh = [&] {
         browser->Refresh();
@@ -239,7 +234,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     ASSERT_TRUE(awake.IsOpen()) << awake.Error();
     refresh();
     EXPECT_EQ(StatusOf(1), RowStatus::Up);
-    EXPECT_TRUE(alert.came.empty()) << "without the box ticked nothing is alerted";
+    EXPECT_TRUE(came.empty()) << "without the box ticked nothing is alerted";
 
     browser->SetAlertWhenUp(true);
     up.reset();
@@ -249,7 +244,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     back.emplace(Sim(Address(1)));
     ASSERT_TRUE(back->IsOpen()) << back->Error();
     refresh();
-    EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
+    EXPECT_EQ(came, (std::vector<std::string>{Address(1)}));
 
     // The user is looking at the browser: the row itself tells them.
     browser->SetWatched([] { return true; });
@@ -260,8 +255,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     ASSERT_TRUE(back->IsOpen()) << back->Error();
     refresh();
     EXPECT_EQ(StatusOf(0), RowStatus::Up);
-    EXPECT_EQ(alert.came.size(), 1u) << "no alert while the browser is the active window";
-    SetServerUpAlert(nullptr);
+    EXPECT_EQ(came.size(), 1u) << "no alert while the browser is the active window";
 }
 
 TEST_F(ServerBrowserTest, ARowThatChangedOnDiskIsNotRemovedAndTheRowsAreTheFilesAfterARead) {

@@ -1,10 +1,9 @@
 // The main window's tests on real widgets, offscreen unless told otherwise, with the socket layer
-// started and the real network installed for the whole run.
+// started; each window is given the real network.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include "app/ServerNetwork.h"
 #include "platform/os/AfxSock.h"
 #include "platform/qt/QtToolkit.h"
 #include "resources/PitlarkResources.h"
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     AfxSetResources(&PitlarkResources());
     if (!AfxSocketInit())
         return 1;
-    SetDefaultServerNetwork(&RealServerNetwork());
     int result = 0;
     {
         QtToolkit toolkit;
