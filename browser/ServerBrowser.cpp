@@ -161,7 +161,7 @@ void ServerBrowser::FindOnLan() {
 void ServerBrowser::TakeLanFinds() {
     LanSearch::Batch batch = m_lan.Take();
     std::vector<BrowserRow> added;
-    for (const DiscoveredServer& found : batch.found) {
+    for (const DiscoveredServer& found : batch.items) {
         if (found.result.status != SweepStatus::Up)
             continue;
         ++m_lanFound;
@@ -185,7 +185,7 @@ void ServerBrowser::TakeResults() {
     TakeLanFinds();
     const bool wasRefreshing = m_table.Refreshing();
     BrowserRefresh::Batch batch = m_refresh.Take();
-    std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
+    std::move(batch.items.begin(), batch.items.end(), std::back_inserter(m_backlog));
     m_bPassOver = m_bPassOver || batch.finished;
     const bool changed = !m_backlog.empty() || m_bPassOver;
     for (size_t n = 0; n < kResultsPerTurn && !m_backlog.empty(); ++n) {
