@@ -38,12 +38,33 @@ xprop() {
   esac
 }
 
-# The server picks a free display number itself, so that tests running at once never share one.
+# Each test takes a display number of its own, held by a lock for the test's life. A network
+# namespace keeps the displays' sockets apart, but not what Xvfb keeps in /tmp under the number:
+# left to pick, every test's server takes :0, and one writes its compiled keymap while another
+# reads it ("Failed to compile keymap", the server ends). The socket file in /tmp/.X11-unix, which
+# the namespace does not keep apart either, is not made (-nolisten unix; clients use the
+# namespace's own abstract socket).
+take_display_number() {
+  local n
+  for n in $(seq 300 699); do
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    exec {display_lock}>>"/tmp/.pitlark-display-$n.lock" 2>/dev/null || continue
+    if flock -n "$display_lock"; then
+      display_number=$n
+      return 0
+    fi
+    exec {display_lock}>&-
+  done
+  echo "no display number from 300 to 699 is free"; exit 1
+}
+
 # SCREEN_SIZE gives the screen's size (1024x768 unless set).
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
+  take_display_number
+  Xvfb ":$display_number" -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -nolisten unix \
+    3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-  [ -s "$work/display-number" ] || { echo "the virtual display never came up"; cat "$work/xvfb.log"; exit 1; }
+  [ -s "$work/display-number" ] || { echo "waited 10 s for the virtual display :$display_number to come up"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -1 "$work/display-number")
   for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "waited 10 s for the virtual display $DISPLAY to answer"; cat "$work/xvfb.log"; exit 1
