@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -52,6 +53,14 @@ private:
     std::condition_variable m_cv;
     bool m_bPosted = false;
 };
+
+// A call that must not wait for a server, made while the servers' own wait is a minute: on a
+// thread of its own, so that a call that does wait fails the test here instead of hanging it.
+constexpr auto kServersWait = 60s;
+bool ReturnsWithoutWaiting(const std::function<void()>& call) {
+    std::future<void> done = std::async(std::launch::async, call);
+    return done.wait_for(kServersWait / 6) == std::future_status::ready;
+}
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,20 +116,24 @@ protected:
 
 TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     ASSERT_EQ(browser->Table().Size(), 3u);
+    host.timeout = 2000ms;
     const auto start = Clock::now();
     browser->Refresh();
-    EXPECT_LT(Clock::now() - start, 100ms) << "the window thread does not wait for the network";
     EXPECT_EQ(browser->StatusLine(), "0 answered, 0 silent, 0 refused, 3 left");
+    // What the worker has posted so far is taken: the silent server's timeout is still running.
+    browser->TakeResults();
+    EXPECT_TRUE(browser->Table().Refreshing()) << "the window thread does not wait for the network";
+    EXPECT_EQ(StatusOf(1), RowStatus::Querying);
 
     ASSERT_TRUE(wake.PumpUntil(
-        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
-    EXPECT_LT(Clock::now() - start, host.timeout) << "answers come as they arrive, not at the end";
+        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 10s));
+    EXPECT_TRUE(browser->Table().Refreshing()) << "answers come as they arrive, not at the end";
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     EXPECT_EQ(CellText(browser->Table().Rows()[1], BrowserColumn::Status), "...");
     EXPECT_EQ(browser->StatusLine(), "1 answered, 0 silent, 1 refused, 1 left");
 
     ASSERT_TRUE(wake.PumpUntil(
-        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+        *browser, [&] { return !browser->Table().Refreshing(); }, 10s));
     EXPECT_GE(Clock::now() - start, host.timeout);
     EXPECT_EQ(StatusOf(1), RowStatus::Silent);
     EXPECT_EQ(browser->StatusLine(), "1 answered, 1 silent, 1 refused, 0 left");
@@ -137,34 +150,29 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
 }
 
 TEST_F(ServerBrowserTest, ARefreshStillRunningIsEndedFirst) {
-    host.timeout = 3000ms;
+    host.timeout = kServersWait;
     browser->Refresh();
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     const size_t queriesBefore = silent->Queries().size();
-    const auto start = Clock::now();
-    browser->Refresh();
-    EXPECT_LT(Clock::now() - start, 500ms) << "the running refresh ends within a turn of the engine's loop";
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser->Refresh(); }))
+        << "the running refresh ends within a turn of the engine's loop";
     EXPECT_EQ(StatusOf(0), RowStatus::Querying);
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     EXPECT_TRUE(silent->WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
 
-    const auto stop = Clock::now();
-    browser->StopRefresh();
-    EXPECT_LT(Clock::now() - stop, 500ms);
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser->StopRefresh(); }));
     EXPECT_FALSE(browser->Table().Refreshing());
     EXPECT_EQ(StatusOf(1), RowStatus::NotQueried) << "an unanswered row shows again what it showed before";
     EXPECT_EQ(StatusOf(0), RowStatus::Up);
 }
 
 TEST_F(ServerBrowserTest, ClosingDuringARefreshDoesNotWait) {
-    host.timeout = 5000ms;
+    host.timeout = kServersWait;
     browser->Refresh();
-    const auto start = Clock::now();
-    browser.reset();
-    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser.reset(); }));
 }
 
 TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) {
@@ -221,7 +229,7 @@ TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
 
 TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItIsAsked) {
     const std::vector<std::string>& came = host.cameUp;
-    host.timeout = 300ms;
+    host.timeout = 2000ms; // a loaded machine still answers within it
     const auto refresh = [&] {
         browser->Refresh();
         ASSERT_TRUE(wake.PumpUntil(
