@@ -1,5 +1,6 @@
 // Real status queries on loopback against the stand-in server, each test on its own address.
 #include <chrono>
+#include <cstdio>
 
 #include <cstring>
 
@@ -93,7 +94,10 @@ TEST_F(StatusQuery, SilentServerGivesNullAfterTheWait) {
 TEST_F(StatusQuery, NothingOnThePortGivesNullWellUnderASecond) {
     auto start = Clock::now();
     EXPECT_EQ(Query("127.3.2.8", 10), kNoReplyText);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // The refusal ends the 10 s wait; the bound only tells the two apart.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("a refused query gave its answer after %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 TEST_F(StatusQuery, ReplyOfTheWholeBufferFitsOneMoreByteThrows) {
