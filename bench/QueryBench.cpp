@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CWnd statusLine; // no window: the status text goes nowhere
+    const StatusText statusLine = [](const CString&) {}; // no window: the status text goes nowhere
     const PairedWork query = [&] {
         return SendStatusQuery(kBenchServerAddress, 2, statusLine) == kNoReplyText ? "no reply" : "";
     };

@@ -8,7 +8,8 @@
 #include "query/BlockingSocket.h"
 #include "query/ServerAddressException.h"
 
-CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) {
+CString SendStatusQuery(const CString& address, int timeoutSeconds, const StatusText& status,
+                        const ReplyWait& wait) {
     Endpoint server;
     std::string reason;
     const std::chrono::seconds lookupBound(std::max(1, timeoutSeconds));
@@ -35,7 +36,7 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
 
     CBlockingSocket socket;
     const CString payload = kStatusQueryText;
-    statusLine.SetWindowText("Looking for KRL Server at: " + address);
+    status("Looking for KRL Server at: " + address);
 
     socket.Create(ws::SOCK_DGRAM);
     socket.SendDatagram(payload, kStatusQueryLength, destination, kSendWaitSeconds);

@@ -22,7 +22,7 @@ protected:
         return runner;
     }
     std::string Query(const char* address, int timeout = 2) {
-        return SendStatusQuery(address, timeout, m_status).str();
+        return SendStatusQuery(address, timeout, m_status.Show()).str();
     }
     RecordingStatusLine m_status;
 };
@@ -187,11 +187,11 @@ TEST_F(StatusQuery, AHostNameIsLookedUpThroughTheCallersWait) {
         }
         return false;
     };
-    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status, patient).str(), BuildSimReply(l));
+    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status.Show(), patient).str(), BuildSimReply(l));
     EXPECT_GE(looks, 2) << "the lookup and the reply were both waited for";
     // A lookup that fails through the wait is reported as without one, not taken for a wait given up.
     try {
-        SendStatusQuery("no-such-host.invalid:7014", 2, m_status, patient);
+        SendStatusQuery("no-such-host.invalid:7014", 2, m_status.Show(), patient);
         ADD_FAILURE() << "the query went out";
     } catch (const CServerAddressException& e) {
         EXPECT_EQ(e.m_strReason.rfind("cannot resolve no-such-host.invalid: ", 0), 0u) << e.m_strReason;
