@@ -20,11 +20,11 @@ bounded_x_tool() {
   timeout "$X_TOOL_SECONDS" "$@" || rc=$?
   if [ "$rc" -eq 124 ]; then
     local what="waited $X_TOOL_SECONDS s for: $*"
-    echo "$what" >&2
     if [ -z "${x_tool_failed:-}" ] && declare -F fail >/dev/null; then
       x_tool_failed=1
       fail "$what"
     fi
+    echo "$what" >&2
     exit 1
   fi
   return "$rc"
@@ -48,7 +48,9 @@ take_display_number() {
   local n
   for n in $(seq 300 699); do
     { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    exec {display_lock}>>"/tmp/.pitlark-display-$n.lock" 2>/dev/null || continue
+    # Not "exec ... 2>/dev/null": that would silence the test's standard error for good.
+    { : >>"/tmp/.pitlark-display-$n.lock"; } 2>/dev/null || continue
+    exec {display_lock}>>"/tmp/.pitlark-display-$n.lock"
     if flock -n "$display_lock"; then
       display_number=$n
       return 0
