@@ -63,7 +63,9 @@ take_display_number() {
 # SCREEN_SIZE gives the screen's size (1024x768 unless set).
 start_display() {
   take_display_number
-  Xvfb ":$display_number" -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -nolisten unix \
+  # -noreset: by default the server resets when its last client leaves (the readiness check
+  # below is one), and a window manager connecting during the reset is turned away.
+  Xvfb ":$display_number" -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -nolisten unix -noreset \
     3>"$work/display-number" >"$work/xvfb.log" 2>&1 & pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
   [ -s "$work/display-number" ] || { echo "waited 10 s for the virtual display :$display_number to come up"; cat "$work/xvfb.log"; exit 1; }
@@ -81,7 +83,7 @@ start_desktop() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
-  echo "the window manager never came up"; cat "$work/openbox.log"; exit 1
+  echo "waited 30 s for the window manager to announce itself"; cat "$work/openbox.log" "$work/xvfb.log"; exit 1
 }
 
 # Prints the id of the first mapped window whose title matches the pattern, waiting up to 10 s; empty
