@@ -11,7 +11,9 @@ class RealNetwork : public ServerNetwork {
 public:
     CString QueryServer(const CString& address, int timeoutSeconds, CWnd& statusLine,
                         const ReplyWait& wait) override {
-        return SendStatusQuery(address, timeoutSeconds, statusLine, wait);
+        return SendStatusQuery(
+            address, timeoutSeconds, [&statusLine](const CString& text) { statusLine.SetWindowText(text); },
+            wait);
     }
 
     bool Ping(const CString& address, DWORD& roundTripMs) override {

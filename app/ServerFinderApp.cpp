@@ -34,7 +34,7 @@ BOOL CServerFinderApp::InitInstance() {
     }
     const RuntimeLibraries libraries;
     ReportLibraryFailures(libraries);
-    CServerFinderDlg dlg;
+    CServerFinderDlg dlg(m_network, m_browserWindow);
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

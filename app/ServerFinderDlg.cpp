@@ -29,9 +29,10 @@ constexpr UINT kTimerPeriodMs = 100;
 
 IMPLEMENT_MESSAGE_MAP(CServerFinderDlg, CDialog, kEntries)
 
-CServerFinderDlg::CServerFinderDlg(CWnd* parent)
+CServerFinderDlg::CServerFinderDlg(ServerNetwork& network, BrowserWindowFactory browserWindow, CWnd* parent)
     : CDialog(IDD_SERVERFINDER_DIALOG, parent), m_dlgSettings(nullptr), m_dlgServerFound(nullptr),
-      m_hIcon(Toolkit::Instance().LoadIcon(IDR_MAINFRAME)) {}
+      m_hIcon(Toolkit::Instance().LoadIcon(IDR_MAINFRAME)), m_network(network),
+      m_browserWindow(std::move(browserWindow)) {}
 
 CString& CServerFinderDlg::EntryString(int n) {
     CString* const entries[] = {&m_strEntry0,  &m_strEntry1,  &m_strEntry2,  &m_strEntry3,  &m_strEntry4,

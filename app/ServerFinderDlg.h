@@ -13,7 +13,9 @@
 
 class CServerFinderDlg : public CDialog {
 public:
-    explicit CServerFinderDlg(CWnd* parent = nullptr);
+    // network: what the window's checks go through; browserWindow: makes the server browser's window.
+    explicit CServerFinderDlg(ServerNetwork& network = NoServerNetwork(),
+                              BrowserWindowFactory browserWindow = {}, CWnd* parent = nullptr);
     ~CServerFinderDlg() override;
 
     // Polling position and counters
@@ -84,9 +86,7 @@ public:
     void UseAddressFromBrowser(const CString& address);
     void ReloadAddressList();
 
-    // The network the window's checks go through; the default one unless a test sets another.
-    void SetNetwork(ServerNetwork* network) { m_pNetwork = network; }
-    ServerNetwork& Network() { return m_pNetwork ? *m_pNetwork : DefaultServerNetwork(); }
+    ServerNetwork& Network() { return m_network; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -113,7 +113,8 @@ private:
     // Opens the help page in the program's own viewer once the desktop's opener has failed.
     void CheckHelpViewer();
 
-    ServerNetwork* m_pNetwork = nullptr;
+    ServerNetwork& m_network;
+    BrowserWindowFactory m_browserWindow;
     std::unique_ptr<ViewerRun> m_pHelpViewer; // the help page's opener while it runs
     std::string m_strHelpPage;
     bool m_bPolling = false;       // a run is in progress

@@ -1,11 +1,10 @@
 // The main window's side of the server browser: the menu command that opens it, and what the
 // browser's rows and edits do here.
+#include "app/FindAlert.h"
 #include "app/ServerFinderDlg.h"
 #include "browser/BrowserHost.h"
-#include "browser/ServerUpAlert.h"
 #include "platform/core/Translation.h"
 #include "platform/windowing/CWinApp.h"
-#include "polling/FindAlert.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
 
@@ -26,13 +25,9 @@ template <typename Call> void Reported(Call call) {
 
 // While the browser is open, a server that comes up gets the same desktop alert as a find of a
 // polling run: the main window's urgency hint and a notification, when the window is inactive.
-class MainWindowBrowserHost : public BrowserHost, public ServerUpAlert {
+class MainWindowBrowserHost : public BrowserHost {
 public:
-    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) { SetServerUpAlert(this); }
-    ~MainWindowBrowserHost() override {
-        if (GetServerUpAlert() == this)
-            SetServerUpAlert(nullptr);
-    }
+    explicit MainWindowBrowserHost(CServerFinderDlg& dlg) : m_dlg(dlg) {}
     void ServerCameUp(const BrowserRow& row) override {
         AlertServerFound(m_dlg, row.address.c_str(), row.replyTexts[0].c_str());
     }
@@ -56,11 +51,10 @@ CServerFinderDlg::~CServerFinderDlg() = default;
 
 void CServerFinderDlg::OnServerBrowser() {
     if (!m_pBrowser) {
-        const BrowserWindowFactory& factory = GetBrowserWindowFactory();
-        if (!factory)
+        if (!m_browserWindow)
             return;
         m_pBrowserHost = std::make_unique<MainWindowBrowserHost>(*this);
-        m_pBrowser = factory(*m_pBrowserHost);
+        m_pBrowser = m_browserWindow(*m_pBrowserHost);
     }
     m_pBrowser->Present();
 }

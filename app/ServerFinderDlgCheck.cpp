@@ -3,7 +3,7 @@
 
 #include "app/ServerFinderDlg.h"
 #include "platform/core/Translation.h"
-#include "polling/SlotWait.h"
+#include "app/SlotWait.h"
 #include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"

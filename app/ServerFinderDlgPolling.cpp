@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/FindAlert.h"
+#include "app/PollOrder.h"
+#include "app/PollingProgress.h"
 #include "app/ServerFinderDlg.h"
+#include "app/SlotWait.h"
 #include "platform/core/CException.h"
 #include "platform/core/Translation.h"
 #include "platform/windowing/PumpMessage.h"
-#include "polling/FindAlert.h"
-#include "polling/PollOrder.h"
-#include "polling/PollingProgress.h"
-#include "polling/SlotWait.h"
 #include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"

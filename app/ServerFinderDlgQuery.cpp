@@ -1,6 +1,6 @@
 // The main window's status query and its result fields.
+#include "app/ResultFields.h"
 #include "app/ServerFinderDlg.h"
-#include "query/ResultFields.h"
 
 namespace {
 CResultFields Results(CServerFinderDlg& d) {

@@ -3,15 +3,19 @@
 #include <stdexcept>
 
 namespace {
-ServerNetwork* g_defaultNetwork = nullptr;
-}
+class NoNetwork : public ServerNetwork {
+public:
+    CString QueryServer(const CString&, int, CWnd&, const ReplyWait&) override { Missing(); }
+    bool Ping(const CString&, DWORD&) override { Missing(); }
 
-void SetDefaultServerNetwork(ServerNetwork* network) {
-    g_defaultNetwork = network;
-}
-
-ServerNetwork& DefaultServerNetwork() {
-    if (!g_defaultNetwork)
+private:
+    [[noreturn]] static void Missing() {
         throw std::logic_error("No network has been set up for the server checks.");
-    return *g_defaultNetwork;
+    }
+};
+} // namespace
+
+ServerNetwork& NoServerNetwork() {
+    static NoNetwork network;
+    return network;
 }

@@ -21,7 +21,5 @@ public:
 // The network of the real program: the status query's datagram socket and the ICMP echo.
 ServerNetwork& RealServerNetwork();
 
-// The network every main window uses unless given its own; the program installs the real one.
-void SetDefaultServerNetwork(ServerNetwork* network);
-// Throws when none was installed.
-ServerNetwork& DefaultServerNetwork();
+// For a window given no network: every check throws, saying none was given.
+ServerNetwork& NoServerNetwork();

@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "app/ProgramArguments.h"
 
 #include "app/ServerFinderApp.h"
 #include "app/ServerNetwork.h"
@@ -14,7 +14,7 @@
 #error "the build names the application id"
 #endif
 
-CServerFinderApp theApp;
+CServerFinderApp theApp(RealServerNetwork(), QtBrowserWindowFactory());
 
 int main(int argc, char** argv) {
     if (const std::optional<int> code = HandleProgramOptions(argc, argv, std::cout))
@@ -23,7 +23,5 @@ int main(int argc, char** argv) {
     // Ties the window to the installed desktop entry and icon, and names the notification's sender.
     QGuiApplication::setDesktopFileName(QStringLiteral(PITLARK_APP_ID));
     AfxSetResources(&PitlarkResources());
-    SetDefaultServerNetwork(&RealServerNetwork());
-    InstallQtBrowserWindow();
     return RunWithQtToolkit(argc, argv, &AfxWinMain);
 }

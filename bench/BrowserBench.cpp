@@ -28,6 +28,7 @@ struct BenchHost : BrowserHost {
     std::chrono::milliseconds QueryTimeout() const override { return timeout; }
     void UseAddress(const std::string&) override {}
     void ListChanged() override {}
+    void ServerCameUp(const BrowserRow&) override {}
     std::chrono::milliseconds timeout{1000};
 };
 

@@ -164,7 +164,6 @@ int main(int argc, char** argv) {
     AfxSetResources(&PitlarkResources());
     if (!AfxSocketInit())
         return 1;
-    SetDefaultServerNetwork(&RealServerNetwork());
 
     SimOptions sim;
     sim.address = kBenchServerAddress;
@@ -181,8 +180,8 @@ int main(int argc, char** argv) {
     {
         QtToolkit toolkit;
         Toolkit::Install(&toolkit);
-        CServerFinderApp app;
-        CServerFinderDlg dlg;
+        CServerFinderApp app(RealServerNetwork());
+        CServerFinderDlg dlg(RealServerNetwork());
         app.m_pMainWnd = &dlg;
         QTimer::singleShot(0, [&] {
             QtWindowHost* host = toolkit.TopmostHost();

@@ -102,12 +102,11 @@ void MeasureDispatchStep(char** argv, const std::string& folder) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     AfxSetResources(&PitlarkResources());
-    SetDefaultServerNetwork(&RealServerNetwork());
     QtToolkit toolkit;
     Toolkit::Install(&toolkit);
     {
-        CServerFinderApp app;
-        CServerFinderDlg dlg;
+        CServerFinderApp app(RealServerNetwork());
+        CServerFinderDlg dlg(RealServerNetwork());
         app.m_pMainWnd = &dlg;
         std::vector<double> program, bare;
         QTimer ticks;

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/SlotWait.h"
 #include "bench/Bare.h"
 #include "bench/BenchAddress.h"
 #include "bench/PairedRuns.h"
 #include "platform/scripted/ScriptedToolkit.h"
 #include "platform/windowing/CWnd.h"
-#include "polling/SlotWait.h"
 #include "protocol/ReplyDecoder.h"
 #include "query/StatusQuery.h"
 #include "tools/SimRunner.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CWnd statusLine; // no window: the status text goes nowhere
+    const StatusText statusLine = [](const CString&) {}; // no window: the status text goes nowhere
     const PairedWork query = [&] {
         return SendStatusQuery(kBenchServerAddress, 2, statusLine) == kNoReplyText ? "no reply" : "";
     };

@@ -1,11 +1,13 @@
 #pragma once
 // The seam between the main window and the server browser, both ways, without a window system:
 // the main window implements BrowserHost, the browser window implements BrowserWindow, and the
-// program installs the factory that makes the real one.
+// program gives the main window the factory that makes the real one.
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "browser/BrowserRow.h"
 
 // What the browser asks of the main window.
 class BrowserHost {
@@ -19,6 +21,9 @@ public:
     virtual void UseAddress(const std::string& address) = 0;
     // The browser has changed the address file: the main window reads its list again.
     virtual void ListChanged() = 0;
+    // "Alert when a server comes up": a server answered in a refresh after the refresh before found
+    // it down, while the user is not looking at the browser. The desktop alert goes out here.
+    virtual void ServerCameUp(const BrowserRow& row) = 0;
 };
 
 // What the main window asks of the browser.
@@ -29,7 +34,6 @@ public:
     virtual void Present() = 0;
 };
 
+// Makes the browser's window for the host; an empty one makes none (the browser command then does
+// nothing).
 using BrowserWindowFactory = std::function<std::unique_ptr<BrowserWindow>(BrowserHost&)>;
-void SetBrowserWindowFactory(BrowserWindowFactory factory);
-// Empty when the program installed none (the browser command then does nothing).
-const BrowserWindowFactory& GetBrowserWindowFactory();

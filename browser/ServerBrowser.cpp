@@ -6,7 +6,6 @@
 #include <set>
 
 #include "browser/LanRows.h"
-#include "browser/ServerUpAlert.h"
 #include "platform/core/Translation.h"
 
 namespace {
@@ -35,8 +34,8 @@ SweepOptions BrowserSweepOptions(std::chrono::milliseconds timeout) {
 ServerBrowser::ServerBrowser(BrowserHost& host, std::string addressFile, std::function<void()> wake)
     : m_host(host), m_strFile(std::move(addressFile)), m_refresh(wake), m_lan(wake), m_wake(std::move(wake)) {
     m_table.SetCameUp([this](const BrowserRow& row) {
-        if (ServerUpAlert* alert = GetServerUpAlert(); alert && m_bAlertWhenUp && !(m_watched && m_watched()))
-            alert->ServerCameUp(row);
+        if (m_bAlertWhenUp && !(m_watched && m_watched()))
+            m_host.ServerCameUp(row);
     });
 }
 
@@ -170,7 +169,7 @@ void ServerBrowser::FindOnLan() {
 void ServerBrowser::TakeLanFinds() {
     LanSearch::Batch batch = m_lan.Take();
     std::vector<BrowserRow> added;
-    for (const DiscoveredServer& found : batch.found) {
+    for (const DiscoveredServer& found : batch.items) {
         if (found.result.status != SweepStatus::Up)
             continue;
         ++m_lanFound;
@@ -194,7 +193,7 @@ void ServerBrowser::TakeResults() {
     TakeLanFinds();
     const bool wasRefreshing = m_table.Refreshing();
     BrowserRefresh::Batch batch = m_refresh.Take();
-    std::move(batch.results.begin(), batch.results.end(), std::back_inserter(m_backlog));
+    std::move(batch.items.begin(), batch.items.end(), std::back_inserter(m_backlog));
     m_bPassOver = m_bPassOver || batch.finished;
     const bool changed = !m_backlog.empty() || m_bPassOver;
     for (size_t n = 0; n < kResultsPerTurn && !m_backlog.empty(); ++n) {

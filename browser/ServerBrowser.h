@@ -75,7 +75,6 @@ public:
     void SetAlertWhenUp(bool on) { m_bAlertWhenUp = on; }
     // The user is looking at the browser: a server coming up then needs no alert.
     void SetWatched(std::function<bool()> watched) { m_watched = std::move(watched); }
-    bool AlertWhenUp() const { return m_bAlertWhenUp; }
 
 private:
     bool ReadRows();

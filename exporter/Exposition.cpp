@@ -163,10 +163,3 @@ CProbeExposition::CProbeExposition(size_t servers) {
     for (int family = 0; family < kFamilyCount; ++family)
         m_samples[family].reserve(servers * kBytesPerSample[family]);
 }
-
-std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds) {
-    CProbeExposition exposition(servers.size());
-    for (const ProbedServer& s : servers)
-        exposition.Add(s.target, *s.result);
-    return exposition.Text(probeSeconds);
-}

@@ -4,17 +4,11 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "exporter/KnownTargets.h"
 #include "sweep/Sweep.h"
 
 inline constexpr const char* kExpositionContentType = "text/plain; version=0.0.4; charset=utf-8";
-
-struct ProbedServer {
-    const KnownTarget* target = nullptr; // its labels (address, entry, description); none when null
-    const SweepResult* result = nullptr;
-};
 
 // Bytes read as Latin-1, written as UTF-8, with backslash, double quote and line feed escaped as
 // a label value must be.
@@ -44,6 +38,3 @@ private:
     std::array<std::string, kSampleFamilies> m_samples;
     std::string m_notes;
 };
-
-// The same for servers known at once, in their order.
-std::string RenderProbe(const std::vector<ProbedServer>& servers, double probeSeconds);

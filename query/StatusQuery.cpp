@@ -9,7 +9,8 @@
 #include "query/BlockingSocket.h"
 #include "query/ServerAddressException.h"
 
-CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& statusLine, const ReplyWait& wait) {
+CString SendStatusQuery(const CString& address, int timeoutSeconds, const StatusText& status,
+                        const ReplyWait& wait) {
     Endpoint server;
     std::string reason;
     const std::chrono::seconds lookupBound(std::max(1, timeoutSeconds));
@@ -36,8 +37,7 @@ CString SendStatusQuery(const CString& address, int timeoutSeconds, CWnd& status
 
     CBlockingSocket socket;
     const CString payload = kStatusQueryText;
-    statusLine.SetWindowText(
-        FillText(TranslateText("Window", "Looking for KRL Server at: %1"), {address.str()}).c_str());
+    status(FillText(TranslateText("Window", "Looking for KRL Server at: %1"), {address.str()}).c_str());
 
     socket.Create(ws::SOCK_DGRAM);
     socket.SendDatagram(payload, kStatusQueryLength, destination, kSendWaitSeconds);

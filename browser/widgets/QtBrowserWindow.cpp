@@ -14,6 +14,6 @@ private:
 };
 } // namespace
 
-void InstallQtBrowserWindow() {
-    SetBrowserWindowFactory([](BrowserHost& host) { return std::make_unique<QtBrowserWindow>(host); });
+BrowserWindowFactory QtBrowserWindowFactory() {
+    return [](BrowserHost& host) { return std::make_unique<QtBrowserWindow>(host); };
 }

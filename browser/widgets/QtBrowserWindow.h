@@ -2,5 +2,5 @@
 // The real browser window behind the main window's seam.
 #include "browser/BrowserHost.h"
 
-// Makes the main window's "Server Browser..." open the Qt window.
-void InstallQtBrowserWindow();
+// Given to the main window, makes its "Server Browser..." open the Qt window.
+BrowserWindowFactory QtBrowserWindowFactory();

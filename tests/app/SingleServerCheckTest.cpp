@@ -28,7 +28,6 @@ class CheckTest : public AppFixture {
 protected:
     CheckTest() {
         WriteAddressFile("entry0=            127.0.0.5" + std::string(44, ' ') + "0=Club race server  \r\n");
-        m_dlg.SetNetwork(&m_net);
     }
     ScriptedWindow* Run() {
         m_app.m_pMainWnd = &m_dlg;
@@ -51,7 +50,7 @@ protected:
                                               "Practice",  "2 Mins", "7"};
 
     ScriptedNetwork m_net;
-    CServerFinderDlg m_dlg;
+    CServerFinderDlg m_dlg{m_net};
 };
 
 TEST_F(CheckTest, PingServerWithAnEmptyAddressOnlyShowsTheBox) {

@@ -20,14 +20,10 @@ std::string Entry(const std::string& address) {
 
 class StartUpNetworkTest : public AppFixture {
 protected:
-    StartUpNetworkTest() {
+    StartUpNetworkTest() : AppFixture(RealServerNetwork()) {
         AfxSocketInit(); // the stand-in server runs on the linked socket layer
-        SetDefaultServerNetwork(&RealServerNetwork());
     }
-    ~StartUpNetworkTest() override {
-        SetLibrarySearchFolders({});
-        SetDefaultServerNetwork(nullptr);
-    }
+    ~StartUpNetworkTest() override { SetLibrarySearchFolders({}); }
 };
 
 TEST_F(StartUpNetworkTest, AnAnswerWithALibraryMissingFillsEverythingButPingTime) {

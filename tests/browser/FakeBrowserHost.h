@@ -10,9 +10,11 @@ struct FakeBrowserHost : BrowserHost {
     std::chrono::milliseconds QueryTimeout() const override { return timeout; }
     void UseAddress(const std::string& address) override { used.push_back(address); }
     void ListChanged() override { ++listChanged; }
+    void ServerCameUp(const BrowserRow& row) override { cameUp.push_back(row.address); }
 
     bool polling = false;
     std::chrono::milliseconds timeout{500};
     std::vector<std::string> used;
     int listChanged = 0;
+    std::vector<std::string> cameUp;
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/ServerFinderDlg.h"
-#include "browser/ServerUpAlert.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileWriter.h"
@@ -34,11 +33,7 @@ protected:
     MainWindowSeamTest() {
         WriteAddressFile(EntryLine(0, "127.0.0.5", "Home", false, "\n") +
                          EntryLine(2, "127.0.0.7", "Work", false, "\n"));
-        SetBrowserWindowFactory(
-            [this](BrowserHost& host) { return std::make_unique<FakeBrowser>(m_log, host); });
-        m_dlg.SetNetwork(&m_net);
     }
-    ~MainWindowSeamTest() override { SetBrowserWindowFactory({}); }
 
     ScriptedWindow* Run() {
         m_app.m_pMainWnd = &m_dlg;
@@ -57,7 +52,11 @@ protected:
 
     FakeBrowser::Log m_log;
     ScriptedNetwork m_net;
-    CServerFinderDlg m_dlg;
+    // The main window's browser windows are fakes that log what the window does with them.
+    BrowserWindowFactory FakeBrowsers() {
+        return [this](BrowserHost& host) { return std::make_unique<FakeBrowser>(m_log, host); };
+    }
+    CServerFinderDlg m_dlg{m_net, FakeBrowsers()};
 };
 } // namespace
 
@@ -79,9 +78,9 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
     ScriptedToolkit toolkit;
     AfxSetResources(&PitlarkResources());
     FakeBrowser::Log log;
-    SetBrowserWindowFactory([&](BrowserHost& host) { return std::make_unique<FakeBrowser>(log, host); });
     {
-        CServerFinderDlg dlg;
+        CServerFinderDlg dlg(NoServerNetwork(),
+                             [&](BrowserHost& host) { return std::make_unique<FakeBrowser>(log, host); });
         toolkit.AnswerNextBox(IDOK); // no address file here
         toolkit.Menu(ID_SERVER_BROWSER);
         dlg.DoModal();
@@ -89,7 +88,6 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
         EXPECT_EQ(log.closed, 0);
     }
     EXPECT_EQ(log.closed, 1);
-    SetBrowserWindowFactory({});
 }
 
 // A row selects its entry as a click would and runs that entry's check, with or without Poll
@@ -107,8 +105,7 @@ TEST_F(MainWindowSeamTest, ARowSelectsItsEntryAndChecksItWhateverPollContinously
                            "Far Host\x01"
                            "Spa\x01");
         };
-        CServerFinderDlg dlg;
-        dlg.SetNetwork(&m_net);
+        CServerFinderDlg dlg(m_net, FakeBrowsers());
         m_toolkit.Select(IDC_ADDRESS_LIST, 0);
         if (ticked)
             m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
@@ -204,17 +201,15 @@ TEST_F(MainWindowSeamTest, AFailedReReadGivesTheStartUpBoxAndAnEmptyList) {
 }
 
 TEST_F(MainWindowSeamTest, AServerThatComesUpAlertsTheDesktopWhileTheMainWindowIsInactive) {
-    FromBrowser([](BrowserHost&, ScriptedWindow& w) {
-        ServerUpAlert* alert = GetServerUpAlert();
-        ASSERT_NE(alert, nullptr) << "the open browser's alert reaches the desktop";
+    FromBrowser([](BrowserHost& host, ScriptedWindow& w) {
         BrowserRow row;
         row.address = "127.0.0.7";
         row.replyTexts[0] = "Work Host";
         w.SetActive(true);
-        alert->ServerCameUp(row);
+        host.ServerCameUp(row);
         EXPECT_TRUE(w.Alerts().empty()) << "no alert while the user looks at the main window";
         w.SetActive(false);
-        alert->ServerCameUp(row);
+        host.ServerCameUp(row);
         ASSERT_EQ(w.Alerts().size(), 1u);
         EXPECT_EQ(w.Alerts()[0].summary, "KRL server found");
         EXPECT_EQ(w.Alerts()[0].body, "Work Host at 127.0.0.7");

@@ -6,11 +6,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <optional>
 
 #include "browser/ServerBrowser.h"
-#include "browser/ServerUpAlert.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressListEdit.h"
 #include "tests/browser/FakeBrowserHost.h"
@@ -53,6 +53,14 @@ private:
     std::condition_variable m_cv;
     bool m_bPosted = false;
 };
+
+// A call that must not wait for a server, made while the servers' own wait is a minute: on a
+// thread of its own, so that a call that does wait fails the test here instead of hanging it.
+constexpr auto kServersWait = 60s;
+bool ReturnsWithoutWaiting(const std::function<void()>& call) {
+    std::future<void> done = std::async(std::launch::async, call);
+    return done.wait_for(kServersWait / 6) == std::future_status::ready;
+}
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -108,20 +116,24 @@ protected:
 
 TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     ASSERT_EQ(browser->Table().Size(), 3u);
+    host.timeout = 2000ms;
     const auto start = Clock::now();
     browser->Refresh();
-    EXPECT_LT(Clock::now() - start, 100ms) << "the window thread does not wait for the network";
     EXPECT_EQ(browser->StatusLine(), "0 answered, 0 silent, 0 refused, 3 left");
+    // What the worker has posted so far is taken: the silent server's timeout is still running.
+    browser->TakeResults();
+    EXPECT_TRUE(browser->Table().Refreshing()) << "the window thread does not wait for the network";
+    EXPECT_EQ(StatusOf(1), RowStatus::Querying);
 
     ASSERT_TRUE(wake.PumpUntil(
-        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 2s));
-    EXPECT_LT(Clock::now() - start, host.timeout) << "answers come as they arrive, not at the end";
+        *browser, [&] { return StatusOf(0) == RowStatus::Up && StatusOf(2) == RowStatus::Refused; }, 10s));
+    EXPECT_TRUE(browser->Table().Refreshing()) << "answers come as they arrive, not at the end";
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     EXPECT_EQ(CellText(browser->Table().Rows()[1], BrowserColumn::Status), "...");
     EXPECT_EQ(browser->StatusLine(), "1 answered, 0 silent, 1 refused, 1 left");
 
     ASSERT_TRUE(wake.PumpUntil(
-        *browser, [&] { return !browser->Table().Refreshing(); }, 3s));
+        *browser, [&] { return !browser->Table().Refreshing(); }, 10s));
     EXPECT_GE(Clock::now() - start, host.timeout);
     EXPECT_EQ(StatusOf(1), RowStatus::Silent);
     EXPECT_EQ(browser->StatusLine(), "1 answered, 1 silent, 1 refused, 0 left");
@@ -138,34 +150,29 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
 }
 
 TEST_F(ServerBrowserTest, ARefreshStillRunningIsEndedFirst) {
-    host.timeout = 3000ms;
+    host.timeout = kServersWait;
     browser->Refresh();
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     const size_t queriesBefore = silent->Queries().size();
-    const auto start = Clock::now();
-    browser->Refresh();
-    EXPECT_LT(Clock::now() - start, 500ms) << "the running refresh ends within a turn of the engine's loop";
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser->Refresh(); }))
+        << "the running refresh ends within a turn of the engine's loop";
     EXPECT_EQ(StatusOf(0), RowStatus::Querying);
     EXPECT_EQ(StatusOf(1), RowStatus::Querying);
     ASSERT_TRUE(wake.PumpUntil(
         *browser, [&] { return StatusOf(0) == RowStatus::Up; }, 2s));
     EXPECT_TRUE(silent->WaitForQueries(queriesBefore + 1, 2s)) << "the new refresh asks again";
 
-    const auto stop = Clock::now();
-    browser->StopRefresh();
-    EXPECT_LT(Clock::now() - stop, 500ms);
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser->StopRefresh(); }));
     EXPECT_FALSE(browser->Table().Refreshing());
     EXPECT_EQ(StatusOf(1), RowStatus::NotQueried) << "an unanswered row shows again what it showed before";
     EXPECT_EQ(StatusOf(0), RowStatus::Up);
 }
 
 TEST_F(ServerBrowserTest, ClosingDuringARefreshDoesNotWait) {
-    host.timeout = 5000ms;
+    host.timeout = kServersWait;
     browser->Refresh();
-    const auto start = Clock::now();
-    browser.reset();
-    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_TRUE(ReturnsWithoutWaiting([&] { browser.reset(); }));
 }
 
 TEST_F(ServerBrowserTest, UsingARowGivesItsAddressToTheMainWindowUnlessItPolls) {
@@ -245,12 +252,8 @@ TEST_F(ServerBrowserTest, AnUnreadableFileLeavesNoRowsAndSaysWhy) {
 }
 
 TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItIsAsked) {
-    struct Recorder : ServerUpAlert {
-        void ServerCameUp(const BrowserRow& row) override { came.push_back(row.address); }
-        std::vector<std::string> came;
-    } alert;
-    SetServerUpAlert(&alert);
-    host.timeout = 300ms;
+    const std::vector<std::string>& came = host.cameUp;
+    host.timeout = 2000ms; // a loaded machine still answers within it
     const auto refresh = [&] {
         browser->Refresh();
         ASSERT_TRUE(wake.PumpUntil(
@@ -263,7 +266,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     ASSERT_TRUE(awake.IsOpen()) << awake.Error();
     refresh();
     EXPECT_EQ(StatusOf(1), RowStatus::Up);
-    EXPECT_TRUE(alert.came.empty()) << "without the box ticked nothing is alerted";
+    EXPECT_TRUE(came.empty()) << "without the box ticked nothing is alerted";
 
     browser->SetAlertWhenUp(true);
     up.reset();
@@ -273,7 +276,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     back.emplace(Sim(Address(1)));
     ASSERT_TRUE(back->IsOpen()) << back->Error();
     refresh();
-    EXPECT_EQ(alert.came, (std::vector<std::string>{Address(1)}));
+    EXPECT_EQ(came, (std::vector<std::string>{Address(1)}));
 
     // The user is looking at the browser: the row itself tells them.
     browser->SetWatched([] { return true; });
@@ -284,8 +287,7 @@ TEST_F(ServerBrowserTest, AServerThatComesUpAfterBeingDownReachesTheAlertWhenItI
     ASSERT_TRUE(back->IsOpen()) << back->Error();
     refresh();
     EXPECT_EQ(StatusOf(0), RowStatus::Up);
-    EXPECT_EQ(alert.came.size(), 1u) << "no alert while the browser is the active window";
-    SetServerUpAlert(nullptr);
+    EXPECT_EQ(came.size(), 1u) << "no alert while the browser is the active window";
 }
 
 TEST_F(ServerBrowserTest, ARowThatChangedOnDiskIsNotRemovedAndTheRowsAreTheFilesAfterARead) {

@@ -53,6 +53,20 @@ TEST_F(CommandsTest, HelpOpensTheProgramsOwnPageInTheViewer) {
     EXPECT_NE(opened[0].find("pitlark-help.html"), std::string::npos);
 }
 
+// Whether the process whose id the file holds has ended: gone, or a zombie waiting to be collected.
+bool Ended(const std::filesystem::path& pidFile) {
+    std::string pid;
+    std::ifstream(pidFile) >> pid;
+    if (pid.empty())
+        return false;
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
 // PATH holding only the test's folder, with an opener there when one is given.
 class OpenerOnPath {
 public:
@@ -89,18 +103,27 @@ TEST_F(CommandsTest, HelpWithoutAnOpenerShowsThePageInTheProgramsOwnWindow) {
 // Help returns at once while the opener runs; at the window's first tick after the opener failed
 // the page shows in the program's own window, without a box.
 TEST_F(CommandsTest, HelpDoesNotWaitForTheOpenerAndShowsThePageWhenItFails) {
-    OpenerOnPath path(m_dir.Path(), "sleep 0.4; exit 4");
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point pressed;
-    m_toolkit.Do([&](ScriptedWindow*) { pressed = Clock::now(); });
+    // The opener runs until the test lets it fail; it writes "ended" as it goes. One that gives up
+    // waiting (a Help that waited for it) ends with 9.
+    const std::filesystem::path release = m_dir.Path() / "release", ended = m_dir.Path() / "ended";
+    const std::filesystem::path pid = m_dir.Path() / "pid";
+    OpenerOnPath path(m_dir.Path(),
+                      "echo $$ >'" + pid.string() + "'\ni=0; while [ ! -e '" + release.string() +
+                          "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                          "echo >'" +
+                          ended.string() + "'\n[ -e '" + release.string() + "' ] || exit 9\nexit 4");
     m_toolkit.Menu(ID_HELP_COMMAND);
     m_toolkit.Do([&](ScriptedWindow*) {
-        EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(300)) << "Help waited for the opener";
+        EXPECT_FALSE(std::filesystem::exists(ended)) << "Help waited for the opener";
         m_toolkit.Tick();
     });
     m_toolkit.Do([&](ScriptedWindow*) {
         EXPECT_TRUE(m_toolkit.Boxes().empty()) << "the opener is still running";
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::ofstream(release).put('\n');
+        // Then its end: "ended" written, and the process gone from the running ones (a zombie
+        // until the window's tick collects it).
+        for (int i = 0; i < 1000 && !(std::filesystem::exists(ended) && Ended(pid)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         m_toolkit.Tick();
         m_toolkit.PressEscape();
     });

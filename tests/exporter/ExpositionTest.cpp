@@ -4,6 +4,7 @@
 
 #include "exporter/Exposition.h"
 #include "exporter/KnownTargets.h"
+#include "tests/exporter/ProbeText.h"
 #include "tools/GameServerSim.h"
 
 namespace {

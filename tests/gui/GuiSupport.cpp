@@ -44,7 +44,7 @@ GuiTest::~GuiTest() {
 }
 
 void GuiTest::RunMainWindow(const std::function<void(QtWindowHost&)>& script) {
-    CServerFinderDlg dlg;
+    CServerFinderDlg dlg(RealServerNetwork());
     m_pDlg = &dlg;
     m_app.m_pMainWnd = &dlg;
     QTimer watchdog;

@@ -1,11 +1,10 @@
 // The main window's tests on real widgets, offscreen unless told otherwise, with the socket layer
-// started, the real network installed and the catalogs loaded as the program loads them, for the
-// language the build of the tests names (English unless told otherwise).
+// started, each window given the real network, and the catalogs loaded as the program loads them,
+// for the language the build of the tests names (English unless told otherwise).
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include "app/ServerNetwork.h"
 #include "platform/os/AfxSock.h"
 #include "platform/qt/QtToolkit.h"
 #include "platform/qt/QtTranslation.h"
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
     AfxSetResources(&PitlarkResources());
     if (!AfxSocketInit())
         return 1;
-    SetDefaultServerNetwork(&RealServerNetwork());
     int result = 0;
     {
         QtToolkit toolkit;

@@ -74,15 +74,25 @@ TEST_F(ViewerTest, NoOpenerOnThePathGivesMinusOne) {
 // An opener that runs longer than the wait counts as started, and is collected once it ends
 // rather than staying a zombie for the program's life.
 TEST_F(ViewerTest, AnOpenerThatOutlivesTheWaitIsReapedWhenItEnds) {
-    Opener("exec /bin/sleep 0.5");
-    const auto start = std::chrono::steady_clock::now();
+    // It runs until the test lets it end; one that gives up waiting ends with 7, which a wait
+    // for its end would return.
+    const std::string release = (m_dir / "release").string();
+    Opener("i=0; while [ ! -e '" + release +
+           "' ] && [ $i -lt 3000 ]; do /bin/sleep 0.01; i=$((i+1)); done\n"
+           "[ -e '" +
+           release + "' ] || exit 7");
     EXPECT_EQ(OpenInViewer("/tmp/page.html", std::chrono::milliseconds(100)), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
-    const std::string pid = Read("pid").substr(0, Read("pid").find('\n'));
+    std::ofstream(release).put('\n');
+    std::string pid;
+    for (int i = 0; i < 1000 && pid.empty(); ++i) {
+        pid = Read("pid").substr(0, Read("pid").find('\n'));
+        if (pid.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_FALSE(pid.empty());
     const fs::path proc = fs::path("/proc") / pid;
     bool gone = false;
-    for (int i = 0; i < 300 && !gone; ++i) {
+    for (int i = 0; i < 1000 && !gone; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         gone = !fs::exists(proc);
     }

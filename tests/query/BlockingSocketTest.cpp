@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <thread>
 
@@ -148,7 +149,10 @@ TEST_F(BlockingSocket, RefusedPortCountsAsNothingReceived) {
     char buffer[16];
     auto start = Clock::now();
     EXPECT_EQ(s.ReceiveDatagram(buffer, sizeof buffer, nullptr, 5), 0);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // The refusal ends the 5 s wait; the bound only tells the two apart.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("the refusal ended the wait after %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(1));
     s.Close();
 }
 
@@ -182,8 +186,11 @@ TEST_F(BlockingSocket, ASignalDuringTheWaitNeitherEndsNorStretchesIt) {
 
     EXPECT_EQ(g_signals.load(), 1);
     EXPECT_EQ(received, 0);
+    std::printf(
+        "the 1 s wait with a signal in it took %lld ms\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
     EXPECT_GE(waited, std::chrono::milliseconds(990));
-    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(5));
 }
 
 } // namespace

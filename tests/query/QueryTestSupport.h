@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/socket/Winsock.h"
-#include "platform/windowing/CWnd.h"
+#include "query/StatusQuery.h"
 
 class SocketLayerTest : public ::testing::Test {
 protected:
@@ -19,9 +19,10 @@ protected:
     void TearDown() override { ws::WSACleanup(); }
 };
 
-class RecordingStatusLine : public CWnd {
-public:
-    void SetWindowText(const char* text) override { texts.emplace_back(text ? text : ""); }
+struct RecordingStatusLine {
+    StatusText Show() {
+        return [this](const CString& text) { texts.push_back(text.str()); };
+    }
     std::vector<std::string> texts;
 };
 

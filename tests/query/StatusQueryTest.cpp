@@ -1,5 +1,6 @@
 // Real status queries on loopback against the stand-in server, each test on its own address.
 #include <chrono>
+#include <cstdio>
 
 #include <cstring>
 
@@ -21,7 +22,7 @@ protected:
         return runner;
     }
     std::string Query(const char* address, int timeout = 2) {
-        return SendStatusQuery(address, timeout, m_status).str();
+        return SendStatusQuery(address, timeout, m_status.Show()).str();
     }
     RecordingStatusLine m_status;
 };
@@ -93,7 +94,10 @@ TEST_F(StatusQuery, SilentServerGivesNullAfterTheWait) {
 TEST_F(StatusQuery, NothingOnThePortGivesNullWellUnderASecond) {
     auto start = Clock::now();
     EXPECT_EQ(Query("127.3.2.8", 10), kNoReplyText);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // The refusal ends the 10 s wait; the bound only tells the two apart.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("a refused query gave its answer after %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 TEST_F(StatusQuery, ReplyOfTheWholeBufferFitsOneMoreByteThrows) {
@@ -183,11 +187,11 @@ TEST_F(StatusQuery, AHostNameIsLookedUpThroughTheCallersWait) {
         }
         return false;
     };
-    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status, patient).str(), BuildSimReply(l));
+    EXPECT_EQ(SendStatusQuery("localhost:7014", 2, m_status.Show(), patient).str(), BuildSimReply(l));
     EXPECT_GE(looks, 2) << "the lookup and the reply were both waited for";
     // A lookup that fails through the wait is reported as without one, not taken for a wait given up.
     try {
-        SendStatusQuery("no-such-host.invalid:7014", 2, m_status, patient);
+        SendStatusQuery("no-such-host.invalid:7014", 2, m_status.Show(), patient);
         ADD_FAILURE() << "the query went out";
     } catch (const CServerAddressException& e) {
         EXPECT_EQ(e.m_strReason.rfind("cannot resolve no-such-host.invalid: ", 0), 0u) << e.m_strReason;

@@ -32,7 +32,7 @@ void TempWorkingDir::Write(const std::string& name, const std::string& bytes) co
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-AppFixture::AppFixture() {
+AppFixture::AppFixture(ServerNetwork& network) : m_app(network) {
     AfxSetResources(&PitlarkResources());
     SetSocketInitHook({});
     // No test opens a real viewer.

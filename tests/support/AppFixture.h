@@ -31,7 +31,8 @@ private:
 
 class AppFixture : public ::testing::Test {
 protected:
-    AppFixture();
+    // network: what the application object gives its main window.
+    explicit AppFixture(ServerNetwork& network = NoServerNetwork());
     ~AppFixture() override;
 
     // Writes the address file into the test's working directory.

@@ -30,7 +30,7 @@ window=$(wait_for_window '^KRL Pitlark$')
 [ -n "$window" ] || fail "the window never came up"
 xmessage -name elsewhere -geometry +500+400 "another program" & pids+=($!)
 other=
-for _ in $(seq 50); do other=$(xdotool search --classname '^elsewhere$' 2>/dev/null | head -1) && [ -n "$other" ] && break; sleep 0.1; done
+for _ in $(seq 50); do other=$(xdotool search --onlyvisible --classname '^elsewhere$' 2>/dev/null | head -1) && [ -n "$other" ] && break; sleep 0.1; done
 [ -n "$other" ] || fail "the other window never came up"
 
 # Tick Poll Continuously and press Ping Server with the mouse, then switch to the other program

@@ -8,7 +8,8 @@ set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
 TOOLS="Xvfb openbox xdotool xprop xwininfo import"
 . "$(dirname "$0")/virtual-display.sh"
-fail() { echo "FAIL: $*"; import -window root "$artifacts/openbox-failure.png" 2>/dev/null || true; cat "$work"/*.log; exit 1; }
+# On standard error, so that a failure inside $(...) is seen too.
+fail() { { echo "FAIL: $*"; import -window root "$artifacts/openbox-failure.png" 2>/dev/null || true; cat "$work"/*.log; } >&2; exit 1; }
 mkdir -p "$artifacts"
 
 line() { printf '%s=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$3"; }

@@ -8,7 +8,8 @@ set -euo pipefail
 pitlark=$1 sim=$2 artifacts=$3
 TOOLS="Xvfb openbox xdotool xprop import xclip"
 . "$(dirname "$0")/virtual-display.sh"
-fail() { echo "FAIL: $*"; import -window root "$artifacts/wait-failure.png" 2>/dev/null || true; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
+# On standard error, so that a failure inside $(...) (box_text's) is seen too.
+fail() { { echo "FAIL: $*"; import -window root "$artifacts/wait-failure.png" 2>/dev/null || true; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; } >&2; exit 1; }
 mkdir -p "$artifacts"
 
 line() { printf 'entry%d=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$1=$3"; }
@@ -45,7 +46,7 @@ type_address() { xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 "$
 # box_text: Ctrl+C in the box that is up, the clipboard's text, then Enter closes the box.
 box_text() {
   local box
-  box=$(find_box 30) || fail "no box came up for $1"
+  box=$(find_box 100) || fail "waited 10 s for a box for $1"
   xdotool windowactivate --sync "$box" key --clearmodifiers ctrl+c
   sleep 0.3
   xclip -o -selection clipboard

@@ -14,7 +14,7 @@ start_display
 
 (cd "$work" && exec "$pitlark") >"$work/pitlark.log" 2>&1 & app=$!; pids+=($app)
 window=
-for _ in $(seq 100); do window=$(xdotool search --name '^KRL Pitlark$' 2>/dev/null | head -1) && [ -n "$window" ] && break; sleep 0.1; done
+for _ in $(seq 100); do window=$(xdotool search --onlyvisible --name '^KRL Pitlark$' 2>/dev/null | head -1) && [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || { echo "the window never came up"; cat "$work/pitlark.log"; exit 1; }
 
 xdotool windowfocus --sync "$window"

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <cstdio>
 
 #include "browser/LanRows.h"
 #include "browser/widgets/AddServerDialog.h"
@@ -227,7 +228,9 @@ TEST_F(BrowserWindowTest, RemoveTakesTheSelectedEntriesOutAfterTheConfirmation) 
 }
 
 TEST_F(BrowserWindowTest, TheWindowAnswersDuringARefreshAndEscapeEndsIt) {
-    host.timeout = 3000ms;
+    // The silent server holds a refresh for a minute: a window that waited for it would stall that
+    // long, far beyond the bounds below, which only tell waiting from not waiting.
+    host.timeout = 60000ms;
     window->Present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QElapsedTimer clock;
@@ -242,12 +245,16 @@ TEST_F(BrowserWindowTest, TheWindowAnswersDuringARefreshAndEscapeEndsIt) {
     ASSERT_TRUE(WaitUntil([&] { return Cell(0, BrowserColumn::Status) == "up"; }));
     QTest::keyClick(&window->Table(), Qt::Key_F5); // restarts; the silent server still holds the first
     QTest::qWait(200);
-    EXPECT_LT(longest, 1000) << "the event loop never waited for the network";
+    std::printf("longest gap between the event loop's 5 ms ticks: %lld ms\n",
+                static_cast<long long>(longest));
+    EXPECT_LT(longest, 10000) << "the event loop never waited for the network";
     EXPECT_TRUE(window->Browser().Table().Refreshing());
     QTest::keyClick(&window->Table(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Browser().Table().Refreshing());
-    EXPECT_LT(clock.elapsed(), 2500) << "closing did not wait for the silent server";
+    std::printf("the refresh, the restart and closing took %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_LT(clock.elapsed(), 20000) << "closing did not wait for the silent server";
 }
 
 TEST_F(BrowserWindowTest, ASecondPresentBringsTheOpenWindowForwardWithoutANewRefresh) {

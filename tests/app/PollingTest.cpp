@@ -5,8 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/PollingProgress.h"
 #include "app/ServerFinderDlg.h"
-#include "polling/PollingProgress.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
@@ -86,9 +86,8 @@ protected:
         for (int n : r.entries)
             file += Line(n);
         WriteAddressFile(file);
-        CServerFinderDlg dlg;
+        CServerFinderDlg dlg(m_net);
         dlg.m_dlgSettings.m_nPollPasses = r.passes;
-        dlg.SetNetwork(&m_net);
         m_net.reply = [&r](const CString&, int n) { return r.answering.count(n) ? kReply : CString("NULL"); };
         for (int a : r.prompts)
             m_toolkit.AnswerNextBox(a);
@@ -333,8 +332,7 @@ class PollingEdgeTest : public AppFixture {};
 TEST_F(PollingEdgeTest, FewerThanOnePassEndsAtOnceWithTheWarning) {
     WriteAddressFile(Line(0));
     ScriptedNetwork net;
-    CServerFinderDlg dlg;
-    dlg.SetNetwork(&net);
+    CServerFinderDlg dlg(net);
     dlg.m_dlgSettings.m_nPollPasses = 0;
     m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
     m_toolkit.Click(IDC_PING_SERVER);
@@ -354,8 +352,7 @@ TEST_F(PollingEdgeTest, AnUnexpectedFailureRestoresTheIdleWindowThenReachesTheDi
             throw std::runtime_error("No network has been set up for the server checks.");
         return CString("NULL");
     };
-    CServerFinderDlg dlg;
-    dlg.SetNetwork(&net);
+    CServerFinderDlg dlg(net);
     m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
     m_toolkit.Click(IDC_PING_SERVER);
     dlg.DoModal();
@@ -378,8 +375,7 @@ TEST_F(PollingEdgeTest, AnUnexpectedFailureRestoresTheIdleWindowThenReachesTheDi
 TEST_F(PollingEdgeTest, CheckBoxDisablesTheListAndUncheckingDoesNotStopARun) {
     WriteAddressFile(Line(0));
     ScriptedNetwork net;
-    CServerFinderDlg dlg;
-    dlg.SetNetwork(&net);
+    CServerFinderDlg dlg(net);
     dlg.m_dlgSettings.m_nPollPasses = 5;
     std::vector<bool> listEnabled;
     m_toolkit.Click(IDC_POLL_CONTINUOUSLY);
@@ -396,8 +392,7 @@ TEST_F(PollingEdgeTest, EchoesOfAFindGoToTheServerThatAnswered) {
     WriteAddressFile(Line(0) + Line(1) + Line(2));
     ScriptedNetwork net;
     net.reply = [](const CString&, int n) { return n == 2 ? kReply : CString("NULL"); };
-    CServerFinderDlg dlg;
-    dlg.SetNetwork(&net);
+    CServerFinderDlg dlg(net);
     m_toolkit.AnswerNextBox(IDYES);
     m_toolkit.ClickOnOpen(IDD_SERVER_FOUND, IDC_OK_BUTTON);
     m_toolkit.Click(IDC_POLL_CONTINUOUSLY);

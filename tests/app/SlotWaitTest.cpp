@@ -1,8 +1,8 @@
 // The run's wait for a reply on its own, on scripted time: how often it dispatches, and what ends it.
 #include <gtest/gtest.h>
 
+#include "app/SlotWait.h"
 #include "platform/scripted/ScriptedToolkit.h"
-#include "polling/SlotWait.h"
 
 namespace {
 

@@ -35,8 +35,6 @@ std::string Lines(int count) {
 
 class RunWindowTest : public AppFixture {
 protected:
-    RunWindowTest() { m_dlg.SetNetwork(&m_net); }
-
     // Writes count entries, ticks Poll Continously and presses Ping Server; then whatever the
     // test queued, then the run.
     void StartRun(int count, int passes) {
@@ -59,7 +57,7 @@ protected:
     }
 
     ScriptedNetwork m_net;
-    CServerFinderDlg m_dlg;
+    CServerFinderDlg m_dlg{m_net};
 };
 
 TEST_F(RunWindowTest, EscapeAndEnterDuringARunReachOnlyTheFocusedControl) {
@@ -102,8 +100,7 @@ TEST_P(CloseDuringRunTest, EndsTheRunWithoutABoxThenTheWindow) {
         SCOPED_TRACE(timed ? "during a wait" : "at a dispatch point");
         ScriptedToolkit toolkit;
         ScriptedNetwork net;
-        CServerFinderDlg dlg;
-        dlg.SetNetwork(&net);
+        CServerFinderDlg dlg(net);
         WriteAddressFile(Lines(3));
         std::vector<bool> polling;
         net.reply = [&](const CString&, int) {
@@ -244,8 +241,7 @@ TEST_F(RunWindowTest, CancelAndClosingInASilentServersReceiveWaitActWithinItsNex
         ScriptedToolkit toolkit;
         ScriptedNetwork net;
         net.clock = &toolkit;
-        CServerFinderDlg dlg;
-        dlg.SetNetwork(&net);
+        CServerFinderDlg dlg(net);
         WriteAddressFile(Lines(3));
         dlg.m_dlgSettings.m_nPollPasses = 5;
         toolkit.Click(IDC_POLL_CONTINUOUSLY);

@@ -19,9 +19,8 @@ protected:
     // Runs the window with entries .31 and .32, the second answering; poll or a single check.
     ScriptedWindow* Run(bool active, bool poll) {
         WriteAddressFile(Line(0, "127.0.0.31") + Line(1, "127.0.0.32"));
-        CServerFinderDlg dlg;
+        CServerFinderDlg dlg(m_net);
         dlg.m_dlgSettings.m_nPollPasses = 5;
-        dlg.SetNetwork(&m_net);
         m_net.reply = [](const CString& address, int) {
             return address == "127.0.0.32" ? CString("a\x01"
                                                      "b\x01"

@@ -1,4 +1,4 @@
-#include "query/ResultFields.h"
+#include "app/ResultFields.h"
 
 #include "protocol/ReplyDecoder.h"
 

@@ -1,4 +1,4 @@
-#include "polling/FindAlert.h"
+#include "app/FindAlert.h"
 
 #include "platform/core/Translation.h"
 #include "platform/windowing/CWnd.h"

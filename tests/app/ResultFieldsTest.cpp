@@ -1,6 +1,6 @@
 // The result fields on the main window: cleared, filled one by one, and a failed query reported by
 // the window's dispatch.
-#include "query/ResultFields.h"
+#include "app/ResultFields.h"
 #include "app/ServerFinderDlg.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"
@@ -9,6 +9,9 @@
 #include "tools/SimRunner.h"
 
 namespace {
+StatusText StatusLine(CWnd& window) {
+    return [&window](const CString& text) { window.SetWindowText(text); };
+}
 
 // A window of the main template whose every showing of the members is recorded.
 class CRecordingDlg : public CDialog {
@@ -18,7 +21,7 @@ public:
         return {*this,         m_strHost,    m_strTrack,    m_strPlayers,
                 m_strRaceType, m_strSession, m_strTimeLeft, m_strPingTime};
     }
-    void OnPing() { SendStatusQuery(m_strAddress, 1, m_statusBar); }
+    void OnPing() { SendStatusQuery(m_strAddress, 1, StatusLine(m_statusBar)); }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_statusBar.Create(WS_CHILD | WS_VISIBLE | CCS_BOTTOM, RECT{0, 0, 100, 20}, this, 0);
@@ -119,7 +122,9 @@ TEST_F(ResultFields, MainWindowDecodesAQueriedReplyAndClearsIt) {
     std::string reply;
     m_toolkit.Type(IDC_ADDRESS_EDIT, "127.3.3.1");
     m_toolkit.Do([&](ScriptedWindow*) {
-        reply = SendStatusQuery(dlg.m_strAddress, dlg.m_dlgSettings.m_nQueryTimeout, dlg.m_statusBar).str();
+        reply =
+            SendStatusQuery(dlg.m_strAddress, dlg.m_dlgSettings.m_nQueryTimeout, StatusLine(dlg.m_statusBar))
+                .str();
         dlg.DecodeReply(reply.c_str());
     });
     m_app.m_pMainWnd = &dlg;

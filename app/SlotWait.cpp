@@ -1,4 +1,4 @@
-#include "polling/SlotWait.h"
+#include "app/SlotWait.h"
 
 #include <algorithm>
 
