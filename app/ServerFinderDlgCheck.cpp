@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/ServerFinderDlg.h"
-#include "platform/core/Translation.h"
 #include "app/SlotWait.h"
+#include "platform/core/Translation.h"
 #include "query/ServerAddressException.h"
 #include "query/StatusQuery.h"
 #include "resources/ResourceIds.h"

@@ -21,7 +21,8 @@ void BrowserRefresh::Start(std::vector<Endpoint> targets, const SweepOptions& op
                 SweepResult r;
                 r.index = i;
                 r.status = SweepStatus::Error;
-                r.error = FillText(TranslateText("Browser", "the query engine could not start: %1"), {failure});
+                r.error =
+                    FillText(TranslateText("Browser", "the query engine could not start: %1"), {failure});
                 r.systemRefused = true;
                 pass.Post(std::move(r));
             }

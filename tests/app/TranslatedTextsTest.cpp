@@ -30,7 +30,6 @@ class TranslatedTexts : public AppFixture {
 protected:
     TranslatedTexts() {
         WriteAddressFile("entry0=            127.0.0.5" + std::string(44, ' ') + "0=Club race server  \r\n");
-        m_dlg.SetNetwork(&m_net);
         SetTextTranslator(&StandInGerman);
     }
     ~TranslatedTexts() override { SetTextTranslator(nullptr); }
@@ -46,7 +45,7 @@ protected:
     }
 
     ScriptedNetwork m_net;
-    CServerFinderDlg m_dlg;
+    CServerFinderDlg m_dlg{m_net};
 };
 
 TEST_F(TranslatedTexts, ComposedStatusTakesThePatternsTranslationAndKeepsTheAddress) {
