@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -205,7 +206,9 @@ int main(int argc, char** argv) {
             QAction* action = menu->addAction(Text(f[1]));
             if (f.size() >= 3)
                 action->setShortcut(QKeySequence(Text(f[2])));
-            if (f[1].rfind("Server Browser", 0) == 0) {
+            std::string plain = f[1];
+            plain.erase(std::remove(plain.begin(), plain.end(), '&'), plain.end()); // the mnemonic's mark
+            if (plain.rfind("Server Browser", 0) == 0) {
                 QObject::connect(action, &QAction::triggered, [&] {
                     if (!browser)
                         browser = BrowserWindow(headers, entries);
