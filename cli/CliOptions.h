@@ -1,9 +1,11 @@
 #pragma once
 // pitlark-cli's command line: each subcommand's options are added by a function of its own, which
-// also gives what runs the subcommand once the line is parsed. main adds them all:
+// also gives what runs the subcommand once the line is parsed. main adds the one named (all of
+// them for help and errors):
 //
 //     std::vector<Subcommand> subs;
-//     AddSweepCommands(app, subs);   // query, poll
+//     AddQueryCommand(app, subs);    // query
+//     AddPollCommand(app, subs);     // poll
 //     AddDiscoverCommands(app, subs); // discover
 //     AddListCommands(app, subs);    // list, add, remove
 //     AddExportCommands(app, subs);  // export
@@ -24,7 +26,8 @@ struct Subcommand {
 // asks for a whole number.
 CLI::Validator Between(double low, double high, const std::string& text);
 
-void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs);
+void AddQueryCommand(CLI::App& app, std::vector<Subcommand>& subs);
+void AddPollCommand(CLI::App& app, std::vector<Subcommand>& subs);
 void AddDiscoverCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddListCommands(CLI::App& app, std::vector<Subcommand>& subs);
 void AddExportCommands(CLI::App& app, std::vector<Subcommand>& subs);

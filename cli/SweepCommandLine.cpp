@@ -53,7 +53,7 @@ int Run(CLI::App& sub, SweepCommand& c) {
 }
 } // namespace
 
-void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs) {
+void AddQueryCommand(CLI::App& app, std::vector<Subcommand>& subs) {
     auto query = std::make_shared<SweepCommand>();
     CLI::App* q = app.add_subcommand("query", "one pass over the servers, results as they come");
     AddEngineOptions(*q, *query, false); // "pass" and "time" come with --watch
@@ -61,7 +61,9 @@ void AddSweepCommands(CLI::App& app, std::vector<Subcommand>& subs) {
         ->type_name("SECONDS")
         ->check(Between(0.05, 86400, "a number of seconds from 0.05 to 86400"));
     subs.push_back({q, [q, query] { return Run(*q, *query); }});
+}
 
+void AddPollCommand(CLI::App& app, std::vector<Subcommand>& subs) {
     auto poll = std::make_shared<SweepCommand>();
     poll->poll = true;
     CLI::App* p = app.add_subcommand("poll", "passes until a server answers");

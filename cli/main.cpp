@@ -38,9 +38,8 @@ struct CommandGroup {
     void (*add)(CLI::App&, std::vector<Subcommand>&);
 };
 const CommandGroup kCommandGroups[] = {
-    {{"query", "poll"}, AddSweepCommands},
-    {{"discover"}, AddDiscoverCommands},
-    {{"list", "add", "remove"}, AddListCommands},
+    {{"query"}, AddQueryCommand},        {{"poll"}, AddPollCommand},
+    {{"discover"}, AddDiscoverCommands}, {{"list", "add", "remove"}, AddListCommands},
     {{"export"}, AddExportCommands},
 };
 
