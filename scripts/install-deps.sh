@@ -22,6 +22,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
   libcpp-httplib-dev pkg-config    # pitlark-cli export: its HTTP server (found through pkg-config)
   prometheus curl jq               # the exporter's tests: a real Prometheus scraping it, and its API read
+  openssl apache2-utils            # the exporter's secured test: certificates, and a bcrypt hash by htpasswd
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 
