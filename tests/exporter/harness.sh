@@ -1,8 +1,8 @@
 # What the exporter's shell tests share: a work folder (also the exporter's working directory and
 # HOME, so that no list of the user's is read), background processes ended at exit, bounded waits
 # that name what they waited for, and Prometheus' HTTP API. Sourced, after run-isolated.sh has
-# put the test in a network namespace of its own.
-for tool in prometheus promtool curl jq "$@"; do
+# put the test in a network namespace of its own; extra_tools names what else the test runs.
+for tool in prometheus promtool curl jq ${extra_tools:-}; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 

@@ -27,7 +27,7 @@ wait_for "the exporter answering" 10 curl -sf --max-time 1 "http://$exporter/met
 
 # The example jobs with the exporter's address replaced, faster scrapes and discovery, and the
 # list's job turned on.
-sed -e "s/127\.0\.0\.1:9791/$exporter/g" -e 's/scrape_interval: 30s/scrape_interval: 1s/' \
+sed -e "s/127\.0\.0\.1:9791/$exporter/g" -e 's/scrape_interval: 30s/scrape_interval: 1s/' -e 's/evaluation_interval: 30s/evaluation_interval: 1s/' \
   -e 's/refresh_interval: 1m/refresh_interval: 1s/' \
   -e 's/scrape_timeout: 10s/scrape_timeout: 1s/' -e 's/^  #\(- .*\)$/  \1/' -e 's/^  #\(  .*\)$/  \1/' \
   "$src/dist/prometheus/prometheus.yml" >"$work/prometheus.yml"

@@ -12,7 +12,8 @@ set -euo pipefail
 exporter_bin=$1 sim=$2 src=$3
 if [ "${PITLARK_ISOLATED:-}" != 1 ]; then exec "$src/scripts/run-isolated.sh" "$0" "$@"; fi
 # shellcheck source=harness.sh
-. "$src/tests/exporter/harness.sh" openssl htpasswd
+extra_tools="openssl htpasswd"
+. "$src/tests/exporter/harness.sh"
 
 up=127.21.3.1 silent=127.21.3.2 absent=127.21.3.3 added=127.21.3.4
 host=127.21.3.10 exporter=127.21.3.10:9791 prom=127.21.3.20:9090
@@ -48,7 +49,7 @@ sed -E -e 's/^#(tls_server_config:)/\1/' -e 's/^#(  (cert_file|key_file|min_vers
   -e "s|^(  prometheus: ).*|\1$hash|" "$src/dist/prometheus/web-config.yml" >web-config.yml
 grep -q '^  client_auth_type: RequireAndVerifyClientCert$' web-config.yml && grep -q '^  key_file: tls/exporter.key$' web-config.yml ||
   fail "the example web configuration did not take TLS: $(cat web-config.yml)"
-promtool check web-config web-config.yml >/dev/null || fail "promtool check web-config: $(promtool check web-config web-config.yml 2>&1)"
+promtool check web-config web-config.yml >/dev/null 2>&1 || fail "promtool check web-config: $(promtool check web-config web-config.yml 2>&1)"
 
 start sim-up "$sim" --address $up --players 3/16 --host "Secure Host"
 start sim-silent "$sim" --address $silent --silent
@@ -76,7 +77,7 @@ ok "401 without the password; no answer without a client certificate of the auth
 # The example jobs with their secured lines turned on, the test's files, faster scrapes and
 # discovery, and one more job with a wrong password.
 sed -E -e "s/127\.0\.0\.1:9791/$exporter/g" -e "s|url: http://|url: https://|" \
-  -e 's/scrape_interval: 30s/scrape_interval: 1s/' -e 's/scrape_timeout: 10s/scrape_timeout: 1s/' \
+  -e 's/scrape_interval: 30s/scrape_interval: 1s/' -e 's/evaluation_interval: 30s/evaluation_interval: 1s/' -e 's/scrape_timeout: 10s/scrape_timeout: 1s/' \
   -e 's/refresh_interval: 1m/refresh_interval: 1s/' \
   -e 's/^( *)#((scheme|basic_auth|tls_config):|  (username|password_file|ca_file|cert_file|key_file):)/\1\2/' \
   -e "s|/etc/prometheus/pitlark.password|$work/password|" -e "s|/etc/prometheus/pitlark-ca.crt|$work/tls/ca.crt|" \
@@ -111,7 +112,8 @@ ok "Prometheus found the list's three servers through /sd and scraped them over 
 
 targets() { get "http://$prom/api/v1/targets"; }
 wrong() { targets | jq -r '.data.activeTargets[] | select(.labels.job == "krl_wrong_password") | "\(.health) \(.lastError)"'; }
-wait_for "the wrong password's scrape to fail" 30 grep -q '^down .*401' <(wrong)
+refused_401() { grep -q '^down .*401' <<<"$(wrong)"; }
+wait_for "the wrong password's scrape to fail with a 401" 30 refused_401
 [ "$(query 'up{job="krl_wrong_password"}' | jq -r '.data.result[0].value[1]')" = 0 ] || fail "up of the wrong password's job"
 ok "the job with a wrong password: up 0, $(wrong | cut -d' ' -f2-)"
 
@@ -119,7 +121,8 @@ ok "the job with a wrong password: up 0, $(wrong | cut -d' ' -f2-)"
 pending() {
   query 'ALERTS{alertname="KrlServerDown",job="krl"}' | jq -r '[.data.result[].metric.instance] | sort | join(" ")'
 }
-wait_for "KrlServerDown pending for the silent and the absent server" 30 grep -qx "$silent:6971 $absent:6971" <(pending)
+pending_for_both() { [ "$(pending)" = "$silent:6971 $absent:6971" ]; }
+wait_for "KrlServerDown pending for the silent and the absent server" 30 pending_for_both
 ok "KrlServerDown is pending for $(pending)"
 
 start sim-added "$sim" --address $added --players 1/8
