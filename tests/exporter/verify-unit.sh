@@ -10,10 +10,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 defaults=$dir_in/pitlark-exporter.default
 [ "$(grep -v -e '^#' -e '^$' "$defaults")" = 'ARGS=""' ] || fail "$defaults sets more than an empty ARGS"
 help=$("$exporter" --help)
-options=$(grep -o -- '--[a-z][a-z.-]*' "$defaults" | sort -u)
+options=$(grep -o -- '--[a-z][a-z.-]*' "$defaults" | sed 's/\.$//' | sort -u)
 [ -n "$options" ] || fail "$defaults names no option"
 for option in $options; do
-  grep -qF -- "$option" <<<"$help" || fail "$defaults names $option, which pitlark-exporter --help does not"
+  grep -qE -- "(^|[[:space:],])${option//./\\.}([[:space:],=]|\$)" <<<"$help" || fail "$defaults names $option, which pitlark-exporter --help does not"
 done
 echo "the defaults file sets ARGS=\"\" and names only options the exporter takes: $(echo $options)"
 
