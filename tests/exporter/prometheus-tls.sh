@@ -65,14 +65,20 @@ wait_for "the exporter answering over TLS" 20 curl -sf --max-time 2 "${secure[@]
 code=$(status_of "${secure[@]}" -D headers "https://$exporter/sd")
 [ "$code" = 401 ] && grep -qi '^WWW-Authenticate: Basic realm="pitlark-exporter"' headers ||
   fail "/sd without a password: $code $(cat headers)"
+# The TLS session is refused (curl's 35, or 52 or 56 where TLS 1.3 ends it after the handshake),
+# not the connection or a wait (7, 28).
 for who in none stranger; do
   creds=(--cacert tls/ca.crt)
   [ $who = stranger ] && creds+=(--cert tls/stranger.crt --key tls/stranger.key)
-  if curl -s -o /dev/null --max-time 10 "${creds[@]}" -u "prometheus:$password" "https://$exporter/metrics"; then
-    fail "a client with certificate '$who' was answered"
-  fi
+  code=0
+  curl -s -o /dev/null --max-time 10 "${creds[@]}" -u "prometheus:$password" "https://$exporter/metrics" || code=$?
+  case $code in
+  35 | 52 | 56) ;;
+  0) fail "a client with certificate '$who' was answered" ;;
+  *) fail "a client with certificate '$who': curl ended with $code, not a refused handshake" ;;
+  esac
 done
-ok "401 without the password; no answer without a client certificate of the authority"
+ok "401 without the password; the TLS session refused without a client certificate of the authority"
 
 # The example jobs with their secured lines turned on, the test's files, faster scrapes and
 # discovery, and one more job with a wrong password.
