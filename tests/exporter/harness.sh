@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the exporter's shell tests share: a work folder (also the exporter's working directory and
 # HOME, so that no list of the user's is read), background processes ended at exit, bounded waits
 # that name what they waited for, and Prometheus' HTTP API. Sourced, after run-isolated.sh has
@@ -7,7 +8,7 @@ for tool in prometheus promtool curl jq ${extra_tools:-}; do
 done
 
 work=$(mktemp -d)
-cd "$work"
+cd "$work" || exit 1
 export HOME=$work XDG_CONFIG_HOME=$work
 pids=()
 cleanup() {
@@ -36,5 +37,6 @@ get() { curl -sS --max-time 20 "$@"; }
 status_of() { curl -s -o "$work/body" -w '%{http_code}' --max-time 20 "$@"; }
 # An address list entry in the window's layout: entry N, address, description ("N=" before it).
 list_entry() { printf 'entry%d=%12s%-17.17s%36s%-20.20s\r\n' "$1" '' "$2" '' "$1=$3"; }
-# Prometheus' HTTP API at $prom.
+# Prometheus' HTTP API at $prom, which the test sets.
+# shellcheck disable=SC2154
 query() { get --data-urlencode "query=$1" "http://$prom/api/v1/query"; }

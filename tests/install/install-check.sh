@@ -142,8 +142,8 @@ done
 twice=$(awk '{print $2}' "$pkg/files" | sort | uniq -d)
 [ -z "$twice" ] || fail "files in two packages: $(grep -F "$twice" "$pkg/files")"
 echo "install check: no file is in two of ${packages[*]}"
-if [ -f "$pkg"/pitlark-exporter_*.deb ]; then
-  exporter_deb=$(ls "$pkg"/pitlark-exporter_*.deb)
+exporter_deb=$(ls "$pkg"/pitlark-exporter_*.deb 2>/dev/null || true)
+if [ -n "$exporter_deb" ]; then
   [ "$(dpkg-deb --ctrl-tarfile "$exporter_deb" | tar -xO ./conffiles)" = /etc/default/pitlark-exporter ] ||
     fail "the exporter's package does not keep /etc/default/pitlark-exporter as a conffile"
   # The programs as the package holds them, unpacked alone.
