@@ -26,8 +26,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev  # pitlark-cli: its options, its JSON
   libmicrohttpd-dev libgnutls28-dev pkg-config   # pitlark-exporter: its HTTP server and TLS
   libyaml-cpp-dev libcrypt-dev     # pitlark-exporter: its web configuration, bcrypt hashes by crypt
-  openssl                          # the exporter's TLS tests make certificates at run time
   prometheus curl jq               # the exporter's tests: a real Prometheus scraping it, and its API read
+  openssl apache2-utils            # the exporter's secured test: certificates, and a bcrypt hash by htpasswd
 )
 if [ -n "${PITLARK_EXTRA_PACKAGES:-}" ]; then read -r -a extra <<<"$PITLARK_EXTRA_PACKAGES"; packages+=("${extra[@]}"); fi
 

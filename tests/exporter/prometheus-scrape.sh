@@ -1,47 +1,17 @@
 #!/usr/bin/env bash
-# pitlark-cli export under a real Prometheus, in a network namespace of its own with only loopback:
+# pitlark-exporter under a real Prometheus, in a network namespace of its own with only loopback:
 # stand-in servers (one up, one silent, one port with nothing behind it), the exporter, and
-# Prometheus running the example job of dist/prometheus/prometheus.yml pointed at them. After two
-# scrapes the HTTP API's krl_up and krl_players must match the stand-ins; promtool checks every
+# Prometheus running the example jobs of dist/prometheus/prometheus.yml pointed at it, finding the
+# servers through the exporter's /sd. After two scrapes the HTTP API's krl_up and krl_players must
+# match the stand-ins, and the dashboard's queries give one series per server; promtool checks every
 # endpoint's text; then the 400, 403 and 503 answers, the scrape's timeout header, and the line a
 # listen address beyond loopback gets at start.
-# Usage: prometheus-scrape.sh PITLARK_CLI GAME_SERVER_SIM SOURCE_DIR
+# Usage: prometheus-scrape.sh PITLARK_EXPORTER GAME_SERVER_SIM SOURCE_DIR
 set -euo pipefail
-cli=$1 sim=$2 src=$3
+exporter_bin=$1 sim=$2 src=$3
 if [ "${PITLARK_ISOLATED:-}" != 1 ]; then exec "$src/scripts/run-isolated.sh" "$0" "$@"; fi
-for tool in prometheus promtool curl jq; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-# The exporter reads the list of its working directory, else the user's: here, the test's own.
-cd "$work"
-export HOME=$work XDG_CONFIG_HOME=$work
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; for f in "$work"/*.log; do echo "--- $f" >&2; tail -20 "$f" >&2; done; exit 1; }
-ok() { echo "ok: $*"; }
-start() { # name command...: runs it in the background, output to name.log
-  local name=$1; shift
-  "$@" >"$work/$name.log" 2>&1 &
-  pids+=($!)
-}
-# Waits at most $2 seconds for command $3... to succeed.
-wait_for() {
-  local what=$1 seconds=$2; shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || fail "$what did not happen within $seconds s"
-    sleep 0.2
-  done
-}
-get() { curl -sS --max-time 20 "$@"; }
-status_of() { curl -s -o "$work/body" -w '%{http_code}' --max-time 20 "$@"; }
+# shellcheck source=harness.sh
+. "$src/tests/exporter/harness.sh"
 
 up=127.21.2.1 silent=127.21.2.2 refused=127.21.2.3 slow=127.21.2.4
 exporter=127.21.2.10:9791 prom=127.21.2.20:9090
@@ -49,32 +19,33 @@ start sim-up "$sim" --address $up --players 5/12 --host "Test \"Up\" Server"
 start sim-silent "$sim" --address $silent --silent
 start sim-slow "$sim" --address $slow --delay 1500
 # The list's one entry is also in the targets file: it keeps its entry's labels, once.
-printf 'entry0=%12s%-17.17s%36s%-20.20s\r\n' '' $up '' $'0=Caf\xe9 "Up"' >"$work/address.ini"
+list_entry 0 $up $'Caf\xe9 "Up"' >"$work/address.ini"
 printf '# the fleet\n%s\n%s\n\n%s\n' $up $silent $refused >"$work/targets"
 
-start exporter "$cli" export --listen $exporter --targets-file "$work/targets" --timeout 5 --retries 0
+start exporter "$exporter_bin" --listen $exporter --targets-file "$work/targets" --timeout 5 --retries 0
 wait_for "the exporter answering" 10 curl -sf --max-time 1 "http://$exporter/metrics"
 
-# The example job with its targets and the exporter's address replaced, faster scrapes, and the
+# The example jobs with the exporter's address replaced, faster scrapes and discovery, and the
 # list's job turned on.
-sed -e "s/^\(  *\)- 192\.0\.2\.10 .*/\1- $up\n\1- $silent\n\1- $refused/" -e '/192\.0\.2\.11/d' \
-  -e "s/127\.0\.0\.1:9791/$exporter/g" -e 's/scrape_interval: 30s/scrape_interval: 1s/' \
+sed -e "s/127\.0\.0\.1:9791/$exporter/g" -e 's/scrape_interval: 30s/scrape_interval: 1s/' -e 's/evaluation_interval: 30s/evaluation_interval: 1s/' \
+  -e 's/refresh_interval: 1m/refresh_interval: 1s/' \
   -e 's/scrape_timeout: 10s/scrape_timeout: 1s/' -e 's/^  #\(- .*\)$/  \1/' -e 's/^  #\(  .*\)$/  \1/' \
   "$src/dist/prometheus/prometheus.yml" >"$work/prometheus.yml"
-grep -q "$refused" "$work/prometheus.yml" && grep -q "job_name: krl_list" "$work/prometheus.yml" ||
-  fail "the example job did not take the test's targets: $(cat "$work/prometheus.yml")"
+cp "$src/dist/prometheus/pitlark-rules.yml" "$work/"
+grep -q "url: http://$exporter/sd" "$work/prometheus.yml" && grep -q "job_name: krl_list" "$work/prometheus.yml" ||
+  fail "the example jobs did not take the test's exporter: $(cat "$work/prometheus.yml")"
 promtool check config "$src/dist/prometheus/prometheus.yml" >/dev/null || fail "the example job does not check"
 promtool check config "$work/prometheus.yml" >/dev/null || fail "promtool check config: $(promtool check config "$work/prometheus.yml" 2>&1)"
 start prometheus prometheus --config.file="$work/prometheus.yml" --storage.tsdb.path="$work/data" \
   --web.listen-address=$prom --log.level=warn
 
-query() { get --data-urlencode "query=$1" "http://$prom/api/v1/query"; }
 scraped_twice() {
   [ "$(query 'min(count_over_time(up{job="krl"}[1m]))' | jq -r '.data.result[0].value[1] // 0')" -ge 2 ] &&
     [ "$(query 'count(up{job="krl"})' | jq -r '.data.result[0].value[1] // 0')" -eq 3 ]
 }
 wait_for "two scrapes of every target" 30 scraped_twice
-value() { query "$1" | jq -r --arg i "$2" '[.data.result[] | select(.metric.instance == $i) | .value[1]] | .[0] // "none"'; }
+# The discovered targets are IP:PORT, and so each server's instance.
+value() { query "$1" | jq -r --arg i "$2:6971" '[.data.result[] | select(.metric.instance == $i) | .value[1]] | .[0] // "none"'; }
 for t in $up $silent $refused; do
   [ "$(value 'up{job="krl"}' $t)" = 1 ] || fail "Prometheus could not scrape the probe of $t in time"
 done
@@ -88,12 +59,34 @@ done
 [ "$(value 'krl_status{job="krl",status="silent"}' $silent)" = 1 ] || fail "the silent server's status"
 host=$(query 'krl_server_info{job="krl"}' | jq -r '.data.result[0].metric.host')
 [ "$host" = 'Test "Up" Server' ] || fail "krl_server_info's host label reads back as $host"
-list_up=$(query 'krl_up{job="krl_list"}' | jq -r --arg a $up '.data.result[] | select(.metric.address == $a) |
-  "\(.metric.entry) \(.metric.description) \(.value[1])"')
-[ "$list_up" = '0 Café "Up" 1' ] || fail "the list job's krl_up for $up is '$list_up'"
+labelled() { # job: the entry, description and value of the up server's krl_up
+  query "krl_up{job=\"$1\"}" | jq -r --arg a $up '.data.result[] | select(.metric.address == $a or .metric.instance == $a + ":6971") |
+    "\(.metric.entry) \(.metric.description) \(.value[1])"'
+}
+[ "$(labelled krl_list)" = '0 Café "Up" 1' ] || fail "the list job's krl_up for $up is '$(labelled krl_list)'"
+[ "$(labelled krl)" = '0 Café "Up" 1' ] || fail "the discovered job's krl_up for $up is '$(labelled krl)'"
+[ "$(value 'krl_up{job="krl",entry=""}' $silent)" = 0 ] || fail "a server of the targets file has list labels"
 [ "$(query 'count(krl_up{job="krl_list"})' | jq -r '.data.result[0].value[1]')" = 3 ] ||
   fail "the list job does not have one series per server: $(query 'krl_up{job="krl_list"}')"
-ok "Prometheus scraped the example job twice: krl_up 1/0/0, krl_players 5 of 12, the list job's labels"
+ok "Prometheus scraped the example jobs twice: krl_up 1/0/0, krl_players 5 of 12, the list's labels in both jobs"
+
+# The dashboard with every job chosen: one series per server, named by its address with the port
+# written out, and the list's description where it has one.
+jq -r '.panels[].targets[] | "\(.expr)\t\(.legendFormat)"' "$src/dist/prometheus/grafana-dashboard.json" >"$work/panels"
+[ -s "$work/panels" ] || fail "the dashboard has no queries"
+while IFS=$'\t' read -r expr legend; do
+  q=${expr//\$job/krl|krl_list}
+  series=$(query "$q" | jq -r '.data.result[] | "\(.metric.server)|\(.metric.description // "")"' | sort)
+  case $q in
+  *krl_up*) want=$(printf '%s\n' "$up:6971|Café \"Up\"" "$silent:6971|" "$refused:6971|" | sort) ;;
+  *krl_players* | *krl_max_players* | *krl_query_duration*) want="$up:6971|Café \"Up\"" ;;
+  *) want= ;;
+  esac
+  [ "$series" = "$want" ] || fail "the dashboard's query $expr gives: $series (wanted: $want)"
+  [ "${legend%% *}" = '{{server}}' ] && grep -qF '{{description}}' <<<"$legend" ||
+    fail "the dashboard's legend $legend does not name the server and its description"
+done <"$work/panels"
+ok "the dashboard's queries give each server once, by address and description, with both jobs"
 
 for path in "probe?target=$up" "probe?target=$silent" "probe?target=$refused" "probe?list=1" metrics; do
   get -H 'X-Prometheus-Scrape-Timeout-Seconds: 1' "http://$exporter/$path" >"$work/exposition"
@@ -114,7 +107,7 @@ ok "403 for an unknown target, 400 naming what is not an address"
 # A second exporter, for the slow server alone (which answers one query at a time), with one
 # probe at once. The scrape's timeout less half a second bounds the query below --timeout 5: the slow server
 # (1.5 s) is silent within 1 s of a 1.5 s scrape timeout, and up within 2.5 s of a 3 s one.
-start exporter-one "$cli" export --listen 127.21.2.11:9791 --target $slow --concurrency 1 --timeout 5 --retries 0
+start exporter-one "$exporter_bin" --web.listen-address 127.21.2.11:9791 --target $slow --concurrency 1 --timeout 5 --retries 0
 wait_for "the second exporter answering" 10 curl -sf --max-time 1 "http://127.21.2.11:9791/metrics"
 t0=$(date +%s%N)
 get -H 'X-Prometheus-Scrape-Timeout-Seconds: 1.5' "http://127.21.2.11:9791/probe?target=$slow" >"$work/exposition"
@@ -134,7 +127,7 @@ wait $first
 grep -q '^krl_up 1$' "$work/first" || fail "the first probe beside the refused one: $(cat "$work/first")"
 ok "503 beyond --concurrency, while the probe in flight completes"
 
-start exporter-wide "$cli" export --listen 0.0.0.0:9792 --target $up
+start exporter-wide "$exporter_bin" --listen 0.0.0.0:9792 --target $up
 wait_for "the exporter on every address" 10 curl -sf --max-time 1 "http://127.0.0.1:9792/metrics"
 grep -qi "not loopback" "$work/exporter-wide.log" || fail "no line about listening beyond loopback: $(cat "$work/exporter-wide.log")"
 grep -qi "not loopback" "$work/exporter.log" && fail "a loopback exporter warned: $(cat "$work/exporter.log")"
