@@ -100,10 +100,6 @@ DecodedReply DecodeReply(const CString& reply) {
     return decoded;
 }
 
-ReplyTexts DecodeReplyTexts(const CString& reply) {
-    return DecodeReply(reply).texts;
-}
-
 PlayerCounts ParsePlayers(const std::string& text) {
     const size_t slash = text.find('/');
     if (slash == std::string::npos)

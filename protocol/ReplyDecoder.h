@@ -21,7 +21,6 @@ void DecodeReplyFields(const CString& reply, const std::function<void(ReplyField
 // The six result texts, indexed by ReplyField, as the window shows them after decoding the reply:
 // empty for a field that has not ended within the window.
 using ReplyTexts = std::array<CString, 6>;
-ReplyTexts DecodeReplyTexts(const CString& reply);
 
 // What the players and time-left fields say as numbers, for the front ends that count: none where
 // the field has not ended within the window or its text gives no number.

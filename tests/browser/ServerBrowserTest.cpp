@@ -141,7 +141,7 @@ TEST_F(ServerBrowserTest, EveryRowIsQueriedAtOnceAndSilentOnlyAfterTheTimeout) {
     EXPECT_EQ(browser->ProgressTotal(), 3);
 
     const BrowserRow& row = browser->Table().Rows()[0];
-    const ReplyTexts shown = DecodeReplyTexts(BuildSimReply(Sim(Address(1))).c_str());
+    const ReplyTexts shown = DecodeReply(BuildSimReply(Sim(Address(1))).c_str()).texts;
     for (size_t f = 0; f < shown.size(); ++f)
         EXPECT_EQ(row.replyTexts[f], shown[f].str()) << "field " << f;
     EXPECT_EQ(row.replyTexts[0], "Host at " + Address(1));

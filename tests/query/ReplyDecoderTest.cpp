@@ -154,7 +154,7 @@ TEST(ReplyDecoder, ReadDecimalIsAtoiThatSaturates) {
 // The six texts without a window, and the fields as split, for the command and the engine.
 TEST(ReplyDecoder, TextsAndFieldsWithoutAWindow) {
     const std::string reply = Reply("4", "n", "X180");
-    const ReplyTexts texts = DecodeReplyTexts(CString(reply));
+    const ReplyTexts texts = DecodeReply(CString(reply)).texts;
     const Decoded d = Decode(reply);
     for (ReplyField f : {ReplyField::Host, ReplyField::Track, ReplyField::Players, ReplyField::RaceType,
                          ReplyField::Session, ReplyField::TimeLeft})
@@ -169,7 +169,7 @@ TEST(ReplyDecoder, TextsAndFieldsWithoutAWindow) {
     const std::string longHost = Reply("5", "y", "X120", std::string(200, 'h'));
     EXPECT_EQ(SplitReplyFields(CString(longHost), kReplyWindow).size(), 2u);
     EXPECT_EQ(SplitReplyFields(CString(longHost)).size(), 12u);
-    EXPECT_EQ(DecodeReplyTexts(CString(longHost))[static_cast<size_t>(ReplyField::Host)], "");
+    EXPECT_EQ(DecodeReply(CString(longHost)).texts[static_cast<size_t>(ReplyField::Host)], "");
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(Sweep, EveryStatusAndTheReplyDecodedAsTheWindowDecodesIt) {
     const SweepResult& up = results.at(0);
     EXPECT_EQ(up.status, SweepStatus::Up);
     EXPECT_EQ(up.reply, reply);
-    EXPECT_EQ(up.texts, DecodeReplyTexts(CString(up.reply)));
+    EXPECT_EQ(up.texts, DecodeReply(CString(up.reply)).texts);
     EXPECT_EQ(up.texts[static_cast<size_t>(ReplyField::Host)], "Club");
     EXPECT_EQ(up.texts[static_cast<size_t>(ReplyField::RaceType)], "Pro - Short");
     EXPECT_EQ(up.texts[static_cast<size_t>(ReplyField::TimeLeft)], "2 Mins");
