@@ -13,5 +13,9 @@ QWidget* ProgramMainWindow(const QWidget& browser);
 // area, beside the main window where there is room.
 void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth);
 
+// The widest the browser's inside may be on its screen (as PlaceBrowserWindow allows it); 0 when there
+// is no screen.
+int WidestBrowserWidth(const QWidget& browser);
+
 // True when the active window is the browser or one of its dialogs.
 bool BrowserIsActive(const QWidget& browser);

@@ -20,6 +20,7 @@ class BrowserProxy;
 class BrowserTableView;
 class EntrySelection;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void BuildLayout();
+    void WrapTopRow();
     // The Add dialog's first values: a LAN row's address and HOST, else nothing.
     void AddDialogValues(std::string& address, std::string& description) const;
     void BuildRowMenu();
@@ -102,6 +104,7 @@ private:
     QTimer m_autoTimer;
     QTimer m_commandTimer; // follows the main window's polling run and the file, which send no notice
 
+    QBoxLayout* m_pTopRows = nullptr; // the controls above the table: one row, or two where it is too wide
     QLineEdit* m_pFilter = nullptr;
     QPushButton* m_pRefresh = nullptr;
     QPushButton* m_pFindOnLan = nullptr;
