@@ -55,7 +55,10 @@ QWidget* ProgramMainWindow(const QWidget& browser) {
 }
 
 void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
-    const QWidget* main = ProgramMainWindow(browser);
+    PlaceBrowserWindow(browser, wanted, minimumWidth, ProgramMainWindow(browser));
+}
+
+void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth, const QWidget* main) {
     QScreen* screen = ScreenOf(browser, main);
     if (!screen)
         return;

@@ -1,6 +1,7 @@
 // The browser window's place, size and columns: where it opens, how its columns fit, and what it
 // keeps of them for the next run.
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -26,12 +27,13 @@ int TitleWidth(const QHeaderView& header, int column) {
 
 void BrowserWindowWidget::Present() {
     if (!isVisible()) {
-        if (QWidget* main = ProgramMainWindow(*this); main && !main->windowIcon().isNull())
+        QWidget* main = ProgramMainWindow(*this);
+        if (main && !main->windowIcon().isNull())
             setWindowIcon(main->windowIcon());
         WrapTopRow();
         const int beside =
             std::max(fontMetrics().averageCharWidth() * kBesideMinimumChars, minimumSizeHint().width());
-        PlaceBrowserWindow(*this, WantedSize(), beside);
+        PlaceBrowserWindow(*this, WantedSize(), beside, main);
         if (m_look.maximized)
             showMaximized();
         else
@@ -39,11 +41,10 @@ void BrowserWindowWidget::Present() {
         m_browser.Reload(); // the columns fit the rows read
         m_browser.Refresh();
         m_pTable->setFocus(Qt::OtherFocusReason);
-        // The window's own frame is known only once it is shown: placed again with it.
-        QTimer::singleShot(0, this, [this, beside] {
-            if (isVisible() && !isMaximized())
-                PlaceBrowserWindow(*this, size(), beside);
-        });
+        // The window's own frame is known only once the window manager has put it round the window:
+        // placed again with it.
+        m_placeAgainBeside = beside;
+        m_placeAgainMain = main;
     } else if (isMinimized()) {
         showNormal();
     }
@@ -51,10 +52,26 @@ void BrowserWindowWidget::Present() {
     activateWindow();
 }
 
+void BrowserWindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Made active, it has its frame; the frame may come without moving the window.
+    if (event->type() != QEvent::ActivationChange || !m_placeAgainBeside || !isActiveWindow())
+        return;
+    const int beside = *m_placeAgainBeside;
+    m_placeAgainBeside.reset();
+    if (isVisible() && !isMaximized())
+        PlaceBrowserWindow(*this, size(), beside, m_placeAgainMain);
+}
+
 void BrowserWindowWidget::WrapTopRow() {
-    m_pTopRows->setDirection(QBoxLayout::LeftToRight);
+    // The window's layout keeps the sizes it last worked out: told anew after each change.
+    const auto setDirection = [this](QBoxLayout::Direction direction) {
+        m_pTopRows->setDirection(direction);
+        layout()->invalidate();
+    };
+    setDirection(QBoxLayout::LeftToRight);
     if (minimumSizeHint().width() > WidestBrowserWidth(*this))
-        m_pTopRows->setDirection(QBoxLayout::TopToBottom);
+        setDirection(QBoxLayout::TopToBottom);
 }
 
 QSize BrowserWindowWidget::WantedSize() const {

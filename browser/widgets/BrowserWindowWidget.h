@@ -6,8 +6,10 @@
 // its size, the widths the user gave columns and the sort.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,6 +78,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildLayout();
@@ -101,6 +104,9 @@ private:
     BrowserLook m_look;
     bool m_bFitting = false; // the columns are being sized by the window, not the user
     bool m_bWasRefreshing = false;
+    // Shown and not yet placed with its own frame: the narrowest it may go beside the main window.
+    std::optional<int> m_placeAgainBeside;
+    QPointer<QWidget> m_placeAgainMain; // the main window it was placed by then
     QTimer m_autoTimer;
     QTimer m_commandTimer; // follows the main window's polling run and the file, which send no notice
 
