@@ -1,5 +1,7 @@
 #include "browser/widgets/BrowserPlacement.h"
 
+#include <climits>
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -32,6 +34,12 @@ QMargins FrameOf(const QWidget* window) {
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
 }
+
+// Its own frame once the window manager has put one round it, else the main window's.
+QMargins BrowserFrame(const QWidget& browser, const QWidget* main) {
+    const QMargins frame = FrameOf(&browser);
+    return frame.isNull() ? FrameOf(main) : frame;
+}
 } // namespace
 
 QWidget* ProgramMainWindow(const QWidget& browser) {
@@ -47,14 +55,14 @@ QWidget* ProgramMainWindow(const QWidget& browser) {
 }
 
 void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
-    const QWidget* main = ProgramMainWindow(browser);
+    PlaceBrowserWindow(browser, wanted, minimumWidth, ProgramMainWindow(browser));
+}
+
+void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth, const QWidget* main) {
     QScreen* screen = ScreenOf(browser, main);
     if (!screen)
         return;
-    // Its own frame once the window manager has put one round it, else the main window's.
-    QMargins frame = FrameOf(&browser);
-    if (frame.isNull())
-        frame = FrameOf(main);
+    const QMargins frame = BrowserFrame(browser, main);
     const int frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
     std::optional<ScreenBox> mainFrame;
     if (main)
@@ -64,6 +72,16 @@ void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth) {
                      wanted.height() + frameHeight, minimumWidth + frameWidth);
     browser.setGeometry(placed.x + frame.left(), placed.y + frame.top(), placed.width - frameWidth,
                         placed.height - frameHeight);
+}
+
+int WidestBrowserWidth(const QWidget& browser) {
+    const QWidget* main = ProgramMainWindow(browser);
+    QScreen* screen = ScreenOf(browser, main);
+    if (!screen)
+        return 0;
+    const QMargins frame = BrowserFrame(browser, main);
+    const ScreenBox widest = PlaceBrowser(Box(screen->availableGeometry()), std::nullopt, INT_MAX, 1, 0);
+    return widest.width - frame.left() - frame.right();
 }
 
 bool BrowserIsActive(const QWidget& browser) {

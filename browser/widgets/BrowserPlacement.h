@@ -10,8 +10,13 @@ class QWidget;
 QWidget* ProgramMainWindow(const QWidget& browser);
 
 // Puts the browser (not shown yet, or shown) wanted pixels large inside its screen's available
-// area, beside the main window where there is room.
+// area, beside the main window where there is room; main is ProgramMainWindow's unless given.
 void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth);
+void PlaceBrowserWindow(QWidget& browser, QSize wanted, int minimumWidth, const QWidget* main);
+
+// The widest the browser's inside may be on its screen (as PlaceBrowserWindow allows it); 0 when there
+// is no screen.
+int WidestBrowserWidth(const QWidget& browser);
 
 // True when the active window is the browser or one of its dialogs.
 bool BrowserIsActive(const QWidget& browser);

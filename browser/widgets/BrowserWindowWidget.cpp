@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -146,15 +147,21 @@ void BrowserWindowWidget::BuildLayout() {
     m_pAlert = new QCheckBox(QCoreApplication::translate("Browser", "Al&ert when a server comes up"), this);
     m_pAlert->setObjectName("alertWhenUp");
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label(QCoreApplication::translate("Browser", "&Filter:"), m_pFilter, this));
-    top->addWidget(m_pFilter, 1);
-    top->addWidget(m_pRefresh);
-    top->addWidget(m_pFindOnLan);
-    top->addWidget(m_pAuto);
-    top->addWidget(Label(QCoreApplication::translate("Browser", "e&very"), m_pPeriod, this));
-    top->addWidget(m_pPeriod);
-    top->addWidget(m_pAlert);
+    // Two halves side by side, or one above the other where the screen is too narrow for both.
+    auto* find = new QHBoxLayout;
+    find->addWidget(Label(QCoreApplication::translate("Browser", "&Filter:"), m_pFilter, this));
+    find->addWidget(m_pFilter, 1);
+    find->addWidget(m_pRefresh);
+    find->addWidget(m_pFindOnLan);
+    auto* watch = new QHBoxLayout;
+    watch->addWidget(m_pAuto);
+    watch->addWidget(Label(QCoreApplication::translate("Browser", "e&very"), m_pPeriod, this));
+    watch->addWidget(m_pPeriod);
+    watch->addWidget(m_pAlert);
+    watch->addStretch(0);
+    m_pTopRows = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_pTopRows->addLayout(find, 1);
+    m_pTopRows->addLayout(watch);
 
     m_pTable = new BrowserTableView(this);
     m_pTable->setObjectName("table");
@@ -189,7 +196,7 @@ void BrowserWindowWidget::BuildLayout() {
     m_pStatus->setWordWrap(true); // a long path must not widen the window past the screen
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(m_pTopRows);
     layout->addWidget(m_pTable, 1);
     layout->addLayout(bottom);
     layout->addWidget(m_pStatus);

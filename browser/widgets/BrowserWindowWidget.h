@@ -6,8 +6,10 @@
 // its size, the widths the user gave columns and the sort.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +22,7 @@ class BrowserProxy;
 class BrowserTableView;
 class EntrySelection;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -75,9 +78,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildLayout();
+    void WrapTopRow();
     // The Add dialog's first values: a LAN row's address and HOST, else nothing.
     void AddDialogValues(std::string& address, std::string& description) const;
     void BuildRowMenu();
@@ -99,9 +104,13 @@ private:
     BrowserLook m_look;
     bool m_bFitting = false; // the columns are being sized by the window, not the user
     bool m_bWasRefreshing = false;
+    // Shown and not yet placed with its own frame: the narrowest it may go beside the main window.
+    std::optional<int> m_placeAgainBeside;
+    QPointer<QWidget> m_placeAgainMain; // the main window it was placed by then
     QTimer m_autoTimer;
     QTimer m_commandTimer; // follows the main window's polling run and the file, which send no notice
 
+    QBoxLayout* m_pTopRows = nullptr; // the controls above the table: one row, or two where it is too wide
     QLineEdit* m_pFilter = nullptr;
     QPushButton* m_pRefresh = nullptr;
     QPushButton* m_pFindOnLan = nullptr;

@@ -120,15 +120,26 @@ TEST(FitColumnWidthsTest, ShortColumnsKeepTheirWidthUntilTheTextColumnsAreAtThei
         int room;
         std::vector<int> widths;
         const char* why;
+        bool wholeShort = false; // the short columns' floors at their wanted widths, as the window sets them
     };
     for (const Case& c :
          {Case{890, {30, 300, 90, 400, 70}, "everything fits"},
           Case{490, {30, 150, 90, 150, 70}, "the text columns share what the short ones leave"},
           Case{290, {30, 60, 90, 40, 70}, "the text columns at their floors, the short ones whole"},
           Case{250, {30, 60, 60, 40, 60}, "then the short ones are cut, never below their floors"},
-          Case{100, {30, 60, 50, 40, 60}, "the floors alone"}}) {
+          Case{100, {30, 60, 50, 40, 60}, "the floors alone"},
+          Case{
+              490, {30, 150, 90, 150, 70}, "short columns kept whole: the text columns share the rest", true},
+          Case{250,
+               {30, 60, 90, 40, 70},
+               "short columns kept whole: wider than the room, so it scrolls",
+               true}}) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(FitColumnWidths(columns, c.room), c.widths);
+        std::vector<ColumnWant> wants = columns;
+        for (ColumnWant& w : wants)
+            if (c.wholeShort && w.shortWords)
+                w.floor = w.wanted;
+        EXPECT_EQ(FitColumnWidths(wants, c.room), c.widths);
     }
     std::vector<ColumnWant> userSized = columns;
     userSized[1].fixed = true;

@@ -3,16 +3,37 @@
 # where it opens (inside the screen, at most 90% wide, beside the main window where there is
 # room), minimise, maximise, resize and the icon, its keys (Tab, mnemonics, Delete, the row menu,
 # Escape in the filter) and the size it remembers. Screenshots land in the artifact folder.
-# Usage: browser-fits-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir> <width>x<height> beside|over
-# The last word says where it goes with the main window at the screen's left edge: beside it, or
-# over it on a screen too narrow for both.
+# Usage: browser-fits-under-xvfb.sh <pitlark> <game-server-sim> <artifact dir> <width>x<height> beside|over [points]
+# The fifth word says where it goes with the main window at the screen's left edge: beside it, or
+# over it on a screen too narrow for both. With a point size the desktop's font (qt6ct's) is that
+# large, and the short columns are checked whole from the accessibility bus.
 set -euo pipefail
-pitlark=$1 sim=$2 artifacts=$3 at_edge=$5
+pitlark=$1 sim=$2 artifacts=$3 at_edge=$5 points=${6:-}
 export SCREEN_SIZE=$4
 TOOLS="Xvfb openbox xdotool xprop xwininfo import"
+if [ -n "$points" ]; then
+  # shellcheck source=../xvfb/private-bus.sh
+  . "$(dirname "$0")/../xvfb/private-bus.sh"
+  TOOLS="$TOOLS convert fc-match dbus-send /usr/bin/python3"
+fi
 # shellcheck source=../xvfb/virtual-display.sh
 . "$(dirname "$0")/../xvfb/virtual-display.sh"
-shots=$artifacts/xvfb-browser-$SCREEN_SIZE
+shots=$artifacts/xvfb-browser-$SCREEN_SIZE${points:+-${points}pt}
+if [ -n "$points" ]; then
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+  ls /usr/lib/*/qt6/plugins/platformthemes/libqt6ct.so >/dev/null 2>&1 || { echo "SKIP: qt6ct is not installed"; exit 77; }
+  font_file=$(fc-match -f '%{file}' 'DejaVu Sans')
+  mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+  cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+style=Fusion
+[Fonts]
+general="DejaVu Sans,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+fixed="DejaVu Sans Mono,$points,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+CONF
+  export QT_QPA_PLATFORMTHEME=qt6ct QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  unset QT_FONT_DPI QT_SCALE_FACTOR
+fi
 fail() { echo "FAIL ($SCREEN_SIZE): $1"; mkdir -p "$artifacts"; import -window root "$shots-failed.png" 2>/dev/null || true; for f in "$work"/*.log; do echo "== $f"; cat "$f"; done; exit 1; }
 # Waits up to 10 s for a command (run anew each time) to succeed.
 wait_for() { for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
@@ -74,6 +95,11 @@ fits "$placed" || fail "the browser ($placed) is not inside the screen or wider 
 wait_for asked_more_than 0 || fail "the browser's refresh asked nobody"
 sleep 7 # the silent server's timeout passes: the columns are fitted to the answers
 import -window root "$shots-over.png"
+if [ -n "$points" ]; then
+  # Each of its waits is bounded; this bounds a bus call that never returns too.
+  out=$(timeout 150 /usr/bin/python3 "$(dirname "$0")/short-columns-whole.py" "$font_file" "$points") || fail "$out"
+  echo "$out"
+fi
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MINIMIZE || fail "no minimise"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE_HORZ || fail "no maximise"
 xprop -id "$browser" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_RESIZE || fail "not resizable"
@@ -151,4 +177,4 @@ xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "Escape did not end the program with the browser open"
 wait "$app" || fail "the program ended with an error"
-echo "the browser fits a $SCREEN_SIZE screen and answers its keys; screenshots in $shots-*.png"
+echo "the browser fits a $SCREEN_SIZE screen${points:+ at $points pt} and answers its keys; screenshots in $shots-*.png"

@@ -3,6 +3,8 @@
 #include "tests/browser/widgets/BrowserWindowFixture.h"
 
 #include <QDialog>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -348,4 +350,31 @@ TEST_F(BrowserWindowTest, AddOnALanRowFillsTheDialogWithItsAddressAndHost) {
     EXPECT_EQ(offered[0], std::make_pair(std::string("10.77.0.15"), std::string("LAN Party")));
     EXPECT_EQ(offered[1], std::make_pair(std::string(), std::string())) << "a listed row offers nothing";
     EXPECT_EQ(host.listChanged, 0);
+}
+
+// At a large font on a small screen the controls above the table take two rows rather than
+// widening the window past the screen, and the short columns stay whole, the view scrolling instead.
+TEST_F(BrowserWindowTest, AtALargeFontTheWindowStaysOnTheScreenAndTheShortColumnsWhole) {
+    window->setFont(QFont("DejaVu Sans", 14));
+    PresentAndWait();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE(window->minimumSizeHint().width(), screen.width());
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().width() << " px wide on a screen of " << screen.width();
+    auto* refresh = Child<QPushButton>("refresh");
+    auto* autoRefresh = Child<QCheckBox>("autoRefresh");
+    EXPECT_GE(autoRefresh->y(), refresh->y() + refresh->height()) << "the controls did not wrap";
+
+    QHeaderView* header = window->Table().horizontalHeader();
+    for (const BrowserColumn column :
+         {BrowserColumn::Entry, BrowserColumn::Status, BrowserColumn::Players, BrowserColumn::TimeLeft,
+          BrowserColumn::QueryMs, BrowserColumn::PingMs}) {
+        const int c = static_cast<int>(column);
+        const QString title = window->Proxy().headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(header->sectionSize(c), window->Table().ContentWidth(c));
+        EXPECT_GT(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title));
+    }
+    EXPECT_GT(header->length(), window->Table().viewport()->width()) << "it all fits: the case shows nothing";
+    EXPECT_GT(window->Table().horizontalScrollBar()->maximum(), 0) << "cut columns, yet no way to see them";
 }
