@@ -75,7 +75,7 @@ int ListIndexOf(const CListBox& list, const CString& address) {
 
 // The row's entry is selected as a click would select it, so that the field keeps its address
 // through repaints and Ping Server afterwards; then the entry's single check runs as a
-// double-click runs it, whatever Poll Continously says.
+// double-click runs it, whatever Poll Continuously says.
 void CServerFinderDlg::UseAddressFromBrowser(const CString& address) {
     if (IsPolling() || m_bChecking)
         return;

@@ -35,7 +35,7 @@ std::string Lines(int count) {
 
 class RunWindowTest : public AppFixture {
 protected:
-    // Writes count entries, ticks Poll Continously and presses Ping Server; then whatever the
+    // Writes count entries, ticks Poll Continuously and presses Ping Server; then whatever the
     // test queued, then the run.
     void StartRun(int count, int passes) {
         WriteAddressFile(Lines(count));

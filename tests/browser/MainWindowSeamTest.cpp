@@ -91,11 +91,11 @@ TEST(MainWindowSeamClosing, ClosingTheMainWindowClosesTheBrowser) {
 }
 
 // A row selects its entry as a click would and runs that entry's check, with or without Poll
-// Continously; the field shows the address from before the query on, through repaints, and Ping
+// Continuously; the field shows the address from before the query on, through repaints, and Ping
 // Server afterwards checks it again.
-TEST_F(MainWindowSeamTest, ARowSelectsItsEntryAndChecksItWhateverPollContinouslySays) {
+TEST_F(MainWindowSeamTest, ARowSelectsItsEntryAndChecksItWhateverPollContinuouslySays) {
     for (const bool ticked : {false, true}) {
-        SCOPED_TRACE(ticked ? "Poll Continously ticked" : "unticked");
+        SCOPED_TRACE(ticked ? "Poll Continuously ticked" : "unticked");
         std::vector<std::string> fieldAtQuery;
         m_net.queried.clear();
         m_net.reply = [&](const CString&, int) {
