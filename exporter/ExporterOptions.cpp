@@ -63,13 +63,13 @@ int ExporterMain(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return kExporterServed;
     } catch (const CLI::CallForVersion&) {
         std::cout << app.version() << "\n";
-        return 0;
+        return kExporterServed;
     } catch (const CLI::ParseError& e) {
         std::cerr << "pitlark-exporter: " << FirstLine(e.what()) << "\n";
-        return 2;
+        return kExporterUsage;
     }
     return RunExporter(options, std::cout, std::cerr);
 }

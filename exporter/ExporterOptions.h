@@ -6,6 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+// pitlark-exporter's exit statuses, the ones pitlark-cli export passes on: served until stopped,
+// the options, targets or web configuration are wrong, the system refuses (listening, writing).
+enum ExporterExit : int { kExporterServed = 0, kExporterUsage = 2, kExporterSystem = 3 };
+
 struct ExporterOptions {
     std::string listen = "127.0.0.1:9791";
     std::optional<std::string> webConfigFile;

@@ -60,7 +60,7 @@ int RunExporter(const ExporterOptions& c, std::ostream& out, std::ostream& err) 
     if (!ParseListenAddress(c.listen, where, error) || !GivenTargets(c, given, error) ||
         !list.Read(listed, error) || (c.webConfigFile && !LoadWebConfig(*c.webConfigFile, web, error))) {
         err << kName << PlainText(error) << "\n";
-        return 2;
+        return kExporterUsage;
     }
     if (given.empty() && listed.empty() && !c.allowAnyTarget)
         err << kName << kNoTargetsText << "\n";
@@ -101,7 +101,7 @@ int RunExporter(const ExporterOptions& c, std::ostream& out, std::ostream& err) 
     }
     if (!http.Listen(where, error)) {
         err << kName << PlainText(error) << "\n";
-        return 3;
+        return kExporterSystem;
     }
     if (!where.loopback && (!web.tls || web.users.empty()))
         err << kName << "listening on " << PlainText(c.listen)
@@ -113,7 +113,7 @@ int RunExporter(const ExporterOptions& c, std::ostream& out, std::ostream& err) 
         << std::flush;
     if (!http.Serve([] { return StopSignalReceived(); }, error)) {
         err << kName << PlainText(error) << "\n";
-        return 3;
+        return kExporterSystem;
     }
-    return 0;
+    return kExporterServed;
 }

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     if (failure.empty())
         return status;
     std::cerr << "pitlark-exporter: cannot write the output: " << failure << "\n" << std::flush;
-    return 3;
+    return kExporterSystem;
 }
