@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-CAwaitingReplies::CAwaitingReplies(size_t owners) : m_next(owners, kNone) {
-    m_first.reserve(owners);
-}
-
 size_t CAwaitingReplies::Hash::operator()(const Key& k) const {
     std::uint64_t h = k.high * 0x9e3779b97f4a7c15ull ^ k.low;
     h = (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull ^ k.port;
@@ -50,6 +46,8 @@ std::uint32_t CAwaitingReplies::First(const Endpoint& from) const {
     return it == m_first.end() ? kNone : it->second;
 }
 
-void CAwaitingReplies::Clear() {
+void CAwaitingReplies::Clear(size_t owners) {
     m_first.clear();
+    m_first.reserve(owners);
+    m_next.assign(owners, kNone);
 }

@@ -12,13 +12,12 @@ class CAwaitingReplies {
 public:
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-    // Room for owners 0..owners-1 (the engine's slots).
-    explicit CAwaitingReplies(size_t owners);
     void Add(const Endpoint& from, std::uint32_t owner);
     void Remove(const Endpoint& from, std::uint32_t owner);
     // The owner asked first of those awaiting from, or kNone.
     std::uint32_t First(const Endpoint& from) const;
-    void Clear();
+    // Awaits nothing, with room for owners 0..owners-1 (the engine's slots).
+    void Clear(size_t owners);
 
 private:
     struct Key {

@@ -71,7 +71,6 @@ struct CSweep::Loop {
     };
     // A pass's socket of one address family and the servers awaiting a reply through it.
     struct Family {
-        explicit Family(size_t slots) : awaited(slots) {}
         CSweepSocket socket;
         bool tried = false;
         int openError = 0;
@@ -98,12 +97,10 @@ struct CSweep::Loop {
     explicit Loop(SweepOptions o) : options(std::move(o)) {
         clock = options.clock ? options.clock : &steady;
         options.concurrency = std::max(1, options.concurrency);
-        for (int family = 0; family < 2; ++family)
-            families.emplace_back(static_cast<size_t>(options.concurrency));
+        families.resize(2);
         options.retries = std::max(0, options.retries);
         // The echo waits no longer than the query itself: a pass ends within its timeout of a reply.
         options.pingTimeout = std::min(options.pingTimeout, options.timeout);
-        slots.resize(static_cast<size_t>(options.concurrency));
         if (options.ping)
             echo.emplace(poller, kEchoToken, options.concurrency, options.pingTimeout);
         echoDone = [this](const CEchoTracker::Outcome& o) {
@@ -340,20 +337,21 @@ struct CSweep::Loop {
     }
 
     // A new pass: its own sockets, so that no late reply of the last one is taken for a new reply.
+    // Room for as many servers at once as the pass can have: a short list costs no more than it.
     void Begin(size_t targets, const std::function<void(const SweepResult&)>& results) {
         onResult = &results;
         expected = static_cast<int>(std::min<size_t>(targets, static_cast<size_t>(options.concurrency)));
+        const auto room = static_cast<size_t>(expected);
+        slots.assign(room, Slot{});
         freeSlots.clear();
-        for (size_t s = slots.size(); s-- > 0;)
+        for (size_t s = room; s-- > 0;)
             freeSlots.push_back(static_cast<std::uint32_t>(s));
-        for (Slot& slot : slots)
-            slot = Slot{};
         for (Family& f : families) {
             f.socket.Close();
             f.tried = false;
             f.openError = 0;
             f.pending.clear();
-            f.awaited.Clear();
+            f.awaited.Clear(room);
             f.awaiting = 0;
         }
         timers = {};
