@@ -2,7 +2,8 @@
 // (BareSweep.cpp), both as processes of their own, interleaved in one run: wall time and peak
 // memory of each, and their ratios. Stand-in servers on 127.13.0.0/16; loopback only.
 //   20 silent servers, no retries: against the timeout itself (goal: within 1.05x)
-//   20 refused ports: the time until all are reported (goal: under 10 ms)
+//   20 refused ports: the time until all are reported, in alternating rounds of many runs, since a
+//     run takes about a millisecond (goal: within 1.2x)
 //   4,096 answering servers: against the bare loop (goal: within 1.5x), and with --concurrency 4096
 //     against the machine's limit, a bare one-socket batched loop (BareLimitSweep.cpp, goal: 1.5x)
 //   ping_ms with 4,096 echoes in flight, the engine in this process (goal: median at most 1 ms)
@@ -221,6 +222,25 @@ std::string StartOnce(const std::vector<std::string>& argv) {
     return o.status == 0 ? std::string() : argv[0] + " ended with status " + std::to_string(o.status);
 }
 
+// One run of argv with input on standard input to its end; a status other than expected fails it.
+PairedWork RunsTo(std::vector<std::string> argv, std::string input, int expected) {
+    return [argv = std::move(argv), input = std::move(input), expected] {
+        const Outcome o = Run(argv, input);
+        return o.status == expected ? std::string()
+                                    : argv[0] + " ended with status " + std::to_string(o.status);
+    };
+}
+
+void ReportRefused(const std::vector<std::string>& cli, const std::vector<std::string>& bare,
+                   const std::string& input) {
+    PairedOptions options;
+    options.rounds = 20;
+    options.roundSeconds = 0.05;
+    // pitlark-cli says with status 1 that no server is up.
+    PrintRatio("sweep-20-refused", MeasurePaired(RunsTo(cli, input, 1), RunsTo(bare, input, 0), options));
+    std::printf("%-24s goal: pitlark-cli within 1.2x of the bare loop, each reporting all 20\n", "");
+}
+
 void ReportCliStart() {
     PairedOptions options;
     options.rounds = 20;
@@ -268,12 +288,10 @@ int main(int argc, char** argv) {
         answeringTargets.push_back(Ipv4Endpoint(htonl((127u << 24) | (13u << 16) | ((16u << 8) + i))));
     std::vector<double> pings;
     std::string pingError;
-    Series silentCli, silentBare, refusedCli, refusedBare, upCli, upBare, limitCli, limitBare;
+    Series silentCli, silentBare, upCli, upBare, limitCli, limitBare;
     for (int r = 0; r < repetitions; ++r) {
         silentCli.Add(Run(cli("0"), silent20));
         silentBare.Add(Run(bare, silent20));
-        refusedCli.Add(Run(cli("0"), refused20));
-        refusedBare.Add(Run(bare, refused20));
         {
             SweepOptions o;
             o.timeout = std::chrono::milliseconds(static_cast<int>(timeout * 1000));
@@ -320,8 +338,9 @@ int main(int argc, char** argv) {
            "within 1.05x of the bare loop's one timeout");
     std::printf("%-24s pitlark-cli against the timeout itself: %.4fx\n", "",
                 Median(silentCli.seconds) / timeout);
-    Report("20 refused ports", "sweep-20-refused", refusedCli, refusedBare, "pitlark-cli under 10 ms");
-    std::printf("%-24s the engine alone, in-process: %.3f ms\n", "", Median(engineRefused) * 1e3);
+    ReportRefused(cli("0"), bare, refused20);
+    std::printf("%-24s the engine alone, in-process: %.3f ms\n", "20 refused ports",
+                Median(engineRefused) * 1e3);
     Report("4096 answering", "sweep-4096-answering", upCli, upBare, "within 1.5x");
     Report("4096 answering, c4096", "sweep-limit-4096", limitCli, limitBare,
            "within 1.5x of the machine's limit");
