@@ -1,14 +1,16 @@
 // pitlark-exporter beside pitlark-cli query: one /probe?list=1 scrape of 4,096 answering servers
 // from a targets file against one query pass over the same list, interleaved in one run, and the
-// exporter's memory when idle. Stand-in servers on 127.21.16.0/20; loopback only.
+// exporter's memory when idle. The scrapes share one kept connection, as Prometheus's do. Stand-in
+// servers on 127.21.16.0/20; loopback only.
 //   export-4096: the scrape's time over the query's (goal: at most 1.1x)
-// Usage: bench_export [--repetitions N] [--timeout SECONDS]
+// Usage: bench_export [--repetitions N (21: a scrape takes tens of milliseconds)] [--timeout SECONDS]
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -80,7 +82,7 @@ size_t UpCount(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const RepetitionOptions options = ReadRepetitionOptions(argc, argv, 5);
+    const RepetitionOptions options = ReadRepetitionOptions(argc, argv, 21);
     signal(SIGPIPE, SIG_IGN);
     char folder[] = "/tmp/bench-export-XXXXXX";
     if (!mkdtemp(folder))
@@ -112,9 +114,22 @@ int main(int argc, char** argv) {
 
     std::vector<double> scrape, query, sweep;
     size_t lastUp = 0;
+    // As Prometheus scrapes: one connection kept from scrape to scrape, a new one where it closed.
+    std::optional<CHttpConnection> scraper;
+    const auto scrapeList = [&]() -> std::optional<HttpReply> {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!scraper || !scraper->Connected())
+                scraper.emplace(kExporterHost, kExporterPort);
+            if (scraper->Send(GetRequest("/probe?list=1")))
+                if (auto r = scraper->Read(std::chrono::seconds(120)))
+                    return r;
+            scraper.reset();
+        }
+        return std::nullopt;
+    };
     const auto Scrape = [&] {
         const Clock::time_point start = Clock::now();
-        const auto r = get("/probe?list=1");
+        const auto r = scrapeList();
         scrape.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         lastUp = r && r->status == 200 ? UpCount(r->body) : 0;
         // What the exporter itself counts: the sweep, with the text written as servers finish.

@@ -95,9 +95,17 @@ std::optional<HttpReply> CHttpConnection::Read(std::chrono::milliseconds bound) 
         return reply;
     }
     const size_t size = std::stoul(length->second);
+    m_buffer.reserve(bodyStart + size);
     while (m_buffer.size() < bodyStart + size)
         if (!Fill(until))
             return std::nullopt;
+    if (m_buffer.size() == bodyStart + size) {
+        // A large answer alone on the connection is handed over, not copied.
+        m_buffer.erase(0, bodyStart);
+        reply.body = std::move(m_buffer);
+        m_buffer.clear();
+        return reply;
+    }
     reply.body = m_buffer.substr(bodyStart, size);
     m_buffer.erase(0, bodyStart + size);
     return reply;
