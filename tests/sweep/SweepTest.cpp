@@ -193,6 +193,39 @@ TEST_F(Sweep, AtMostConcurrencySocketsAndEveryServerOnce) {
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// One engine, passes of other sizes than the last: each has room for its own servers, and nothing
+// of an earlier pass's servers comes back in a later one.
+TEST_F(Sweep, PassesOfEverySizeOnOneEngineGiveEachServerItsOwnResult) {
+    SimOptions own;
+    own.host = "Server {address}";
+    ServeRange("127.11.3.0/24", own);
+    const auto targets = [](int count, int first) {
+        std::vector<Endpoint> t;
+        for (int i = 0; i < count; ++i)
+            t.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (3u << 8) | (first + i))));
+        return t;
+    };
+    SweepOptions o;
+    o.timeout = 2s;
+    o.concurrency = 8;
+    CSweep sweep(o);
+    // Fewer than the concurrency, more, one, then none at all.
+    for (const auto& [count, first] :
+         std::vector<std::pair<int, int>>{{2, 0}, {40, 10}, {1, 60}, {0, 0}, {9, 70}}) {
+        const std::vector<Endpoint> pass = targets(count, first);
+        std::vector<SweepResult> results;
+        ASSERT_TRUE(sweep.Run(pass, [&](const SweepResult& r) { results.push_back(r); }));
+        const auto byIndex = ByIndex(results);
+        ASSERT_EQ(byIndex.size(), pass.size()) << count << " servers";
+        for (const auto& [index, r] : byIndex) {
+            ASSERT_LT(index, pass.size());
+            const std::string ip = IpText(pass[index]);
+            EXPECT_EQ(r.status, SweepStatus::Up) << ip;
+            EXPECT_EQ(r.texts[static_cast<size_t>(ReplyField::Host)].str(), "Server " + ip);
+        }
+    }
+}
+
 // On a clock of the test's own: the refusal comes while the clock stands still, nothing ends a
 // moment before the deadline, and every silent server ends at it.
 TEST_F(Sweep, WithoutRetriesAPassEndsByTheTimeoutAndARefusalComesAtOnce) {
