@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/core/Translation.h"
 #include "sweep/SweepSocket.h"
 
 namespace {
@@ -26,14 +27,16 @@ int Result(int rc) {
 CPoller::CPoller() {
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
     if (m_epoll < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot make an event loop");
+        throw std::system_error(errno, std::generic_category(),
+                                TranslateText("Browser", "cannot make an event loop"));
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wake < 0 || !Watch(m_wake, kWakeToken)) {
         const int error = errno;
         close(m_epoll);
         if (m_wake >= 0)
             close(m_wake);
-        throw std::system_error(error, std::generic_category(), "cannot make an event loop");
+        throw std::system_error(error, std::generic_category(),
+                                TranslateText("Browser", "cannot make an event loop"));
     }
 }
 

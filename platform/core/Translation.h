@@ -18,8 +18,8 @@ using TextTranslator = std::string (*)(const char* context, const char* text);
 void SetTextTranslator(TextTranslator translator);
 
 // text in the user's language, single-byte as every text of the class library; text itself when no
-// translator is installed or it knows none. lupdate reads it as translate(): context and text are
-// string literals.
+// translator is installed or it knows none. errno stays as it was. lupdate reads it as translate():
+// context and text are string literals.
 std::string TranslateText(const char* context, const char* text);
 
 // pattern with %1 … %9 replaced by args in order, in one pass: a "%2" inside an argument stays as
