@@ -10,7 +10,11 @@
 #define PITLARK_TEXT(context, text) text
 
 // Two contexts, written out at each mark for lupdate: "Window" (the main window, its dialogs and
-// boxes, and the reply's words) and "Browser" (the server browser).
+// boxes, the reply's words, and the list's and the address rule's reasons, which the browser shows
+// too) and "Browser" (the server browser, and the engine's errors it shows). The browser shows
+// what TranslateText gave as it is; the window's toolkit looks up every text it is given, which
+// leaves a filled-in or translated text alone as long as no translation is another source text
+// of its context.
 
 using TextTranslator = std::string (*)(const char* context, const char* text);
 // Installed by the program's window toolkit; without one every text stays English (the logic's
