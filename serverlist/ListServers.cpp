@@ -49,8 +49,7 @@ bool NextInputLine(std::istream& in, std::string& line, std::string& error) {
         if (c == '\n')
             return true;
         if (line.size() == kLongestInputLine) {
-            error = FillText(TranslateText("Window", "a line of standard input is longer than %1 bytes"),
-                             {std::to_string(kLongestInputLine)});
+            error = "a line of standard input is longer than " + std::to_string(kLongestInputLine) + " bytes";
             in.setstate(std::ios::failbit);
             return false;
         }

@@ -955,10 +955,6 @@ Das Anzeigeprogramm (%2) endete mit Status %3.</translation>
         <translation>Eintrag %1 (Zeile %2) aus %3 entfernt</translation>
     </message>
     <message>
-        <source>a line of standard input is longer than %1 bytes</source>
-        <translation>eine Zeile der Standardeingabe ist länger als %1 Bytes</translation>
-    </message>
-    <message>
         <source>the entry gives no address: its description holds no &quot;=&quot;</source>
         <translation>der Eintrag nennt keine Adresse: seine Beschreibung enthält kein &quot;=&quot;</translation>
     </message>
