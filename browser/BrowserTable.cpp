@@ -82,7 +82,7 @@ std::vector<Endpoint> BrowserTable::BeginRefresh(const std::function<bool(const 
         if (!row.hasEndpoint) {
             row.status = RowStatus::BadAddress;
             if (row.error.empty())
-                row.error = PITLARK_TEXT("Browser", "the entry gives no address to query");
+                row.error = TranslateText("Browser", "the entry gives no address to query");
             continue;
         }
         if (include && !include(row))

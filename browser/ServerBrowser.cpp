@@ -162,7 +162,7 @@ void ServerBrowser::FindOnLan() {
     options.sweep.retries = 1;
     options.sweep.ping = true;
     m_lan.Start(options);
-    m_strNote = PITLARK_TEXT("Browser", "finding servers on the LAN...");
+    m_strNote = TranslateText("Browser", "finding servers on the LAN...");
     Changed();
 }
 
@@ -231,7 +231,7 @@ bool ServerBrowser::UseRow(size_t row) {
         return false;
     const BrowserRow& r = m_table.Rows()[row];
     if (!CommandsEnabled() || r.address.empty()) {
-        m_strNote = !CommandsEnabled() ? kPollingNote
+        m_strNote = !CommandsEnabled() ? TranslateText("Browser", kPollingNote)
                                        : FillText(TranslateText("Browser", "entry %1 gives no address"),
                                                   {std::to_string(r.entry)});
         Changed();
@@ -260,7 +260,7 @@ void ServerBrowser::AfterEdit(const ListEditResult& result, bool refresh) {
 
 ListEditResult ServerBrowser::Add(const std::string& address, const std::string& description) {
     if (!CommandsEnabled())
-        return {false, kPollingEditText};
+        return {false, TranslateText("Browser", kPollingEditText)};
     ListEditResult result = AddServer(m_strFile, address, description);
     AfterEdit(result, result.ok);
     return result;
@@ -280,9 +280,9 @@ ListEditResult ServerBrowser::Remove(const std::vector<size_t>& rows) {
 
 ListEditResult ServerBrowser::RemoveEntries(const std::vector<SeenEntry>& entries) {
     if (!CommandsEnabled())
-        return {false, kPollingEditText};
+        return {false, TranslateText("Browser", kPollingEditText)};
     if (entries.empty())
-        return {false, PITLARK_TEXT("Browser", "no entry is selected")};
+        return {false, TranslateText("Browser", "no entry is selected")};
     ListEditResult result = RemoveServers(m_strFile, entries);
     // Whatever was removed before a failure is gone from the file, and an entry that changed
     // since it was read shows what it holds now.

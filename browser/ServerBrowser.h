@@ -57,6 +57,7 @@ public:
     // the next wake, so that the window thread's other events get their turn in between.
     void TakeResults();
 
+    // In the user's language already, as every message and tool tip of the browser's logic.
     std::string StatusLine() const;
     int ProgressDone() const { return m_table.Counts().Done(); }
     int ProgressTotal() const { return static_cast<int>(m_table.ListedCount()); }

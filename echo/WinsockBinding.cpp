@@ -4,6 +4,7 @@
 #include <string>
 
 #include "echo/WinsockEntryTable.h"
+#include "platform/core/Translation.h"
 #include "platform/os/Version.h"
 #include "platform/windowing/CWinApp.h"
 
@@ -80,18 +81,21 @@ void StartWinsock() {
 bool TryStartWinsock(std::string& reason) {
     BindWinsock();
     if (!g_pWinsockTable) {
-        reason = "no memory for its entry table";
+        reason = TranslateText("Window", "no memory for its entry table");
         return false;
     }
     if (!g_pWinsockTable->hLibrary) {
-        reason = g_pWinsockTable->szLibraryName[0] ? LastLoadFailure() : "no socket library for this system";
+        reason = g_pWinsockTable->szLibraryName[0]
+                     ? LastLoadFailure()
+                     : TranslateText("Window", "no socket library for this system");
         Unbind();
         return false;
     }
     ws::WSADATA data{};
     const int code = g_pWinsockTable->WSAStartup(MAKEWORD_WS(1, 1), &data);
     if (code != 0) {
-        reason = "its start-up failed with error " + std::to_string(code);
+        reason =
+            FillText(TranslateText("Window", "its start-up failed with error %1"), {std::to_string(code)});
         Unbind();
         return false;
     }

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <thread>
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 
 namespace {
@@ -59,6 +60,10 @@ bool IsHostName(const std::string& host) {
     }
     return host.back() != '-';
 }
+
+std::string NoPortText(const std::string& text) {
+    return FillText(TranslateText("Window", "%1 ends in \":\" without a port"), {QuotedText(text)});
+}
 } // namespace
 
 Endpoint Ipv4Endpoint(std::uint32_t addr, std::uint16_t port) {
@@ -80,18 +85,22 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
     if (!text.empty() && text[0] == '[') {
         const size_t close = text.find(']');
         if (close == std::string::npos)
-            return error = QuotedText(text) + " has no closing \"]\"", false;
+            return error = FillText(TranslateText("Window", "%1 has no closing \"]\""), {QuotedText(text)}),
+                   false;
         host = text.substr(1, close - 1);
         if (close + 1 < text.size()) {
             if (text[close + 1] != ':')
-                return error = QuotedText(text) + ": only \":PORT\" may follow \"]\"", false;
+                return error = FillText(TranslateText("Window", "%1: only \":PORT\" may follow \"]\""),
+                                        {QuotedText(text)}),
+                       false;
             port = text.substr(close + 2);
             if (port.empty())
-                return error = QuotedText(text) + " ends in \":\" without a port", false;
+                return error = NoPortText(text), false;
         }
         in6_addr a{};
         if (inet_pton(AF_INET6, host.c_str(), &a) != 1)
-            return error = QuotedText(host) + " is not an IPv6 address", false;
+            return error = FillText(TranslateText("Window", "%1 is not an IPv6 address"), {QuotedText(host)}),
+                   false;
         out.kind = AddressText::Kind::Ipv6;
         out.endpoint.ipv6 = true;
         std::memcpy(out.endpoint.bytes.data(), &a, 16);
@@ -99,29 +108,37 @@ bool ParseAddressText(const std::string& text, AddressText& out, std::string& er
         const size_t colon = text.find(':');
         if (colon != std::string::npos) {
             if (text.find(':', colon + 1) != std::string::npos)
-                return error = QuotedText(text) + ": an IPv6 address goes in brackets, as in [::1]:6971",
+                return error = FillText(
+                           TranslateText("Window", "%1: an IPv6 address goes in brackets, as in [::1]:6971"),
+                           {QuotedText(text)}),
                        false;
             host = text.substr(0, colon);
             port = text.substr(colon + 1);
             if (port.empty())
-                return error = QuotedText(text) + " ends in \":\" without a port", false;
+                return error = NoPortText(text), false;
         }
         if (host.empty())
-            return error = "an address is empty", false;
+            return error = TranslateText("Window", "an address is empty"), false;
         in_addr a{};
         if (LooksNumeric(host)) {
             if (inet_pton(AF_INET, host.c_str(), &a) != 1)
-                return error = QuotedText(host) + " is not a dotted IPv4 address", false;
+                return error = FillText(TranslateText("Window", "%1 is not a dotted IPv4 address"),
+                                        {QuotedText(host)}),
+                       false;
             out.kind = AddressText::Kind::Ipv4;
             std::memcpy(out.endpoint.bytes.data(), &a, 4);
         } else if (IsHostName(host)) {
             out.kind = AddressText::Kind::HostName;
         } else {
-            return error = QuotedText(host) + " is neither an IPv4 address nor a host name", false;
+            return error = FillText(TranslateText("Window", "%1 is neither an IPv4 address nor a host name"),
+                                    {QuotedText(host)}),
+                   false;
         }
     }
     if (!port.empty() && !ParsePort(port, out.port))
-        return error = QuotedText(port) + " in " + QuotedText(text) + " is not a port from 1 to 65535", false;
+        return error = FillText(TranslateText("Window", "%1 in %2 is not a port from 1 to 65535"),
+                                {QuotedText(port), QuotedText(text)}),
+               false;
     out.host = host;
     out.endpoint.port = out.port;
     return true;
@@ -172,7 +189,7 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
     }
     if (getaddrinfo_a(GAI_NOWAIT, list.data(), static_cast<int>(list.size()), nullptr) != 0) {
         for (size_t i = 0; i < names.size(); ++i)
-            results[i].error = "cannot start the lookup of " + names[i];
+            results[i].error = FillText(TranslateText("Window", "cannot start the lookup of %1"), {names[i]});
         return results;
     }
     // The wait polls rather than suspends: a suspended waiter that sees an answer may return while
@@ -194,7 +211,8 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
         if (gai_error(list[i]) == EAI_INPROGRESS) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g s", std::chrono::duration<double>(bound).count());
-            r.error = "the lookup of " + names[i] + " took longer than " + seconds;
+            r.error = FillText(TranslateText("Window", "the lookup of %1 took longer than %2"),
+                               {names[i], seconds});
             // A lookup that does not cancel goes on reading its request: leave that to it.
             if (gai_cancel(list[i]) != EAI_CANCELED)
                 lookups[i].release();
@@ -202,7 +220,8 @@ std::vector<Resolution> ResolveHostNames(const std::vector<std::string>& names,
         }
         const int status = gai_error(list[i]);
         if (status != 0 || !list[i]->ar_result) {
-            r.error = "cannot resolve " + names[i] + ": " + gai_strerror(status);
+            r.error =
+                FillText(TranslateText("Window", "cannot resolve %1: %2"), {names[i], gai_strerror(status)});
             continue;
         }
         const auto* sa = reinterpret_cast<const sockaddr_in*>(list[i]->ar_result->ai_addr);

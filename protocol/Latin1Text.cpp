@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Translation.h"
+
 namespace {
 bool IsControl(unsigned char c) {
     return c < 0x20 || (c >= 0x7f && c < 0xa0);
@@ -36,9 +38,10 @@ bool Utf8ToLatin1(const std::string& text, std::string& bytes, std::string& erro
             bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3f));
             continue;
         }
-        error = (c >= 0xc4 && c < 0xf5 && pair)
-                    ? "holds a character beyond Latin-1, which the window cannot show"
-                    : "is not UTF-8 text";
+        error =
+            (c >= 0xc4 && c < 0xf5 && pair)
+                ? TranslateText("Window", "holds a character beyond Latin-1, which the window cannot show")
+                : TranslateText("Window", "is not UTF-8 text");
         return false;
     }
     return true;

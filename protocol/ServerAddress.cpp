@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 
 namespace {
@@ -14,9 +15,9 @@ namespace {
 std::string RefusedKind(const Endpoint& endpoint) {
     const std::string ip = IpText(endpoint);
     if (ip == "255.255.255.255")
-        return "the broadcast address, not a server";
+        return TranslateText("Window", "the broadcast address, not a server");
     if (ip == "0.0.0.0")
-        return "no host's address";
+        return TranslateText("Window", "no host's address");
     return {};
 }
 
@@ -52,12 +53,15 @@ bool ParseServerAddress(const std::string& text, AddressText& out, std::string& 
     if (!ParseAddressText(text, out, reason))
         return false;
     if (out.kind == AddressText::Kind::Ipv6)
-        return reason = QuotedText(out.host) + " is an IPv6 address; the window queries IPv4 servers only",
+        return reason = FillText(
+                   TranslateText("Window", "%1 is an IPv6 address; the window queries IPv4 servers only"),
+                   {QuotedText(out.host)}),
                false;
     if (out.kind == AddressText::Kind::Ipv4) {
         const std::string refused = RefusedKind(out.endpoint);
         if (!refused.empty())
-            return reason = QuotedText(out.host) + " is " + refused, false;
+            return reason = FillText(TranslateText("Window", "%1 is %2"), {QuotedText(out.host), refused}),
+                   false;
     }
     return true;
 }
@@ -82,7 +86,8 @@ AddressResolution ResolveServerAddress(const std::string& text, std::chrono::mil
     out.port = parsed.port;
     const std::string refused = RefusedKind(out);
     if (!refused.empty())
-        return reason = parsed.host + " resolves to " + IpText(out) + ", " + refused,
+        return reason = FillText(TranslateText("Window", "%1 resolves to %2, %3"),
+                                 {parsed.host, IpText(out), refused}),
                AddressResolution::NotAnAddress;
     return AddressResolution::Resolved;
 }

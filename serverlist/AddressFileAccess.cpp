@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/CFile.h"
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 #include "serverlist/AddressFileLocation.h"
@@ -46,7 +47,9 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
     CFile file;
     CFileException failure;
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary, &failure))
-        return error = "cannot open " + PathText(path) + ": " + std::strerror(failure.m_lOsError), false;
+        return error = FillText(TranslateText("Window", "cannot open %1: %2"),
+                                {PathText(path), std::strerror(failure.m_lOsError)}),
+               false;
     try {
         bytes.clear();
         char buffer[65536];
@@ -56,11 +59,16 @@ bool ReadAddressFile(const std::string& path, std::string& bytes, std::string& e
                 break;
             bytes.append(buffer, n);
             if (bytes.size() > kLargestFile)
-                return error = PathText(path) + " is larger than 1 MiB: not an address list", false;
+                return error =
+                           FillText(TranslateText("Window", "%1 is larger than 1 MiB: not an address list"),
+                                    {PathText(path)}),
+                       false;
         }
         file.Close();
     } catch (const CFileException& e) {
-        return error = "cannot read " + PathText(path) + ": " + std::strerror(e.m_lOsError), false;
+        return error = FillText(TranslateText("Window", "cannot read %1: %2"),
+                                {PathText(path), std::strerror(e.m_lOsError)}),
+               false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "serverlist/AddressFileWriter.h"
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "serverlist/AddressFile.h"
 
@@ -64,7 +65,9 @@ bool SameForTheUser(const EntryExplanation& a, const EntryExplanation& b) {
 std::string OtherEntriesChange(const AddressTextExplanation& before, const AddressTextExplanation& after,
                                int skip) {
     if ((before.indexPosition >= 0) != (after.indexPosition >= 0))
-        return "it would switch the file's layout (\"index\" would move into or out of the first 4096 bytes)";
+        return TranslateText(
+            "Window",
+            "it would switch the file's layout (\"index\" would move into or out of the first 4096 bytes)");
     for (int k = 0; k < kEntryKeyCount; ++k) {
         if (k == skip)
             continue;
@@ -72,40 +75,51 @@ std::string OtherEntriesChange(const AddressTextExplanation& before, const Addre
         if (SameForTheUser(before.entries[static_cast<size_t>(k)], now))
             continue;
         if (now.insideLongerKey && before.entries[static_cast<size_t>(k)].keyPosition < 0)
-            return "the window would read it as entry " + std::to_string(k) + " too, finding \"entry" +
-                   std::to_string(k) + "\" inside its key; add entry " + std::to_string(k) + " first";
-        return "it would change what the window reads as entry " + std::to_string(k);
+            return FillText(TranslateText("Window",
+                                          "the window would read it as entry %1 too, finding \"entry%1\" "
+                                          "inside its key; add entry %1 first"),
+                            {std::to_string(k)});
+        return FillText(TranslateText("Window", "it would change what the window reads as entry %1"),
+                        {std::to_string(k)});
     }
     return {};
 }
 
 std::string CheckAddressText(const std::string& address) {
     if (address.empty())
-        return "the address is empty";
+        return TranslateText("Window", "the address is empty");
     if (address.size() > static_cast<size_t>(kAddressWindow))
-        return "the address " + QuotedText(address) + " is " + std::to_string(address.size()) +
-               " characters long; the window holds " + std::to_string(kAddressWindow);
+        return FillText(
+            TranslateText("Window", "the address %1 is %2 characters long; the window holds %3"),
+            {QuotedText(address), std::to_string(address.size()), std::to_string(kAddressWindow)});
     if (address[0] < '0' || address[0] > '9')
-        return "the address must start with a digit, or the window does not list it";
+        return TranslateText("Window", "the address must start with a digit, or the window does not list it");
     for (char c : address)
         if (IsTrimSpace(c) || c == '=' || c == '\0')
-            return "the address may hold no blank, line break or \"=\"";
+            return TranslateText("Window", "the address may hold no blank, line break or \"=\"");
     return {};
 }
 
 std::string CheckDescriptionText(const std::string& description, int n) {
     for (char c : description) {
         if (c == '\r' || c == '\n')
-            return "the description holds a line break";
+            return TranslateText("Window", "the description holds a line break");
         if (c == '\0')
-            return "the description holds a zero byte";
+            return TranslateText("Window", "the description holds a zero byte");
     }
     const int room = DescriptionRoom(n);
     if (static_cast<int>(description.size()) > room)
-        return "the description is " + std::to_string(description.size()) + " characters long; entry " +
-               std::to_string(n) + " has room for " + std::to_string(room) + " (the window holds " +
-               std::to_string(kDescriptionWindow) + " with \"" + std::to_string(n) + "=\" in front)";
+        return FillText(TranslateText("Window",
+                                      "the description is %1 characters long; entry %2 has room for %3 "
+                                      "(the window holds %4 with \"%2=\" in front)"),
+                        {std::to_string(description.size()), std::to_string(n), std::to_string(room),
+                         std::to_string(kDescriptionWindow)});
     return {};
+}
+
+std::string NoSuchEntry(int n) {
+    return FillText(TranslateText("Window", "there is no entry %1; entries go from 0 to 19"),
+                    {std::to_string(n)});
 }
 
 // Where entry n's line goes: after the line of the last key below n, else before the line of the
@@ -175,12 +189,14 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
     if (entry < 0) {
         entry = LowestFreeEntry(before);
         if (entry < 0)
-            return Refuse("the list is full: the keys entry0 to entry19 are all in the file");
+            return Refuse(
+                TranslateText("Window", "the list is full: the keys entry0 to entry19 are all in the file"));
     } else if (entry >= kEntryKeyCount) {
-        return Refuse("there is no entry " + std::to_string(entry) + "; entries go from 0 to 19");
+        return Refuse(NoSuchEntry(entry));
     } else if (const EntryExplanation& e = before.entries[static_cast<size_t>(entry)]; e.keyPosition >= 0) {
-        return Refuse("entry " + std::to_string(entry) + " is taken: the window finds its key at line " +
-                      std::to_string(LineOfPosition(bytes, e.keyPosition)));
+        return Refuse(
+            FillText(TranslateText("Window", "entry %1 is taken: the window finds its key at line %2"),
+                     {std::to_string(entry), std::to_string(LineOfPosition(bytes, e.keyPosition))}));
     }
     if (std::string error = CheckDescriptionText(description, entry); !error.empty())
         return Refuse(error, EditField::Description);
@@ -190,29 +206,37 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
     };
     const auto holdsIndex = [](const std::string& t) { return t.find("index") != std::string::npos; };
     if (!longLayout && holdsIndex(address + description))
-        return Refuse("the text \"index\" would switch every entry of the file to the long layout",
-                      holder(holdsIndex));
+        return Refuse(
+            TranslateText("Window",
+                          "the text \"index\" would switch every entry of the file to the long layout"),
+            holder(holdsIndex));
     if (HoldsKeyText(address + " " + description))
-        return Refuse("the text \"entry\" followed by a digit would be taken for a key",
-                      holder([](const std::string& t) { return HoldsKeyText(t); }));
+        return Refuse(
+            TranslateText("Window", "the text \"entry\" followed by a digit would be taken for a key"),
+            holder([](const std::string& t) { return HoldsKeyText(t); }));
 
     const auto [at, lead] = InsertionPoint(bytes, text.GetLength(), before, entry);
     const std::string line = EntryLine(entry, address, description, longLayout, LineBreakOf(bytes));
     if (at + lead.size() + line.size() > static_cast<size_t>(kAddressFileLimit))
-        return Refuse("the entry's line would end past the first " + std::to_string(kAddressFileLimit) +
-                          " bytes, where the window stops reading",
-                      EditField::Description);
+        return Refuse(
+            FillText(TranslateText("Window",
+                                   "the entry's line would end past the first %1 bytes, where the window "
+                                   "stops reading"),
+                     {std::to_string(kAddressFileLimit)}),
+            EditField::Description);
 
     AddressFileEdit edit;
     edit.bytes = bytes.substr(0, at) + lead + line + bytes.substr(at);
     edit.entry = entry;
     const AddressTextExplanation after = Explain(edit.bytes);
     if (std::string change = OtherEntriesChange(before, after, entry); !change.empty())
-        return Refuse("cannot add entry " + std::to_string(entry) + ": " + change);
+        return Refuse(
+            FillText(TranslateText("Window", "cannot add entry %1: %2"), {std::to_string(entry), change}));
     const EntryExplanation& added = after.entries[static_cast<size_t>(entry)];
     if (added.verdict != EntryVerdict::Listed || AddressFromEntry(added.entry) != address.c_str())
-        return Refuse("cannot add entry " + std::to_string(entry) +
-                      ": the window would not read it back as given");
+        return Refuse(FillText(
+            TranslateText("Window", "cannot add entry %1: the window would not read it back as given"),
+            {std::to_string(entry)}));
     edit.line = LineOfPosition(edit.bytes, added.keyPosition);
     edit.ok = true;
     return edit;
@@ -220,19 +244,23 @@ AddressFileEdit AddAddressEntry(const std::string& fileBytes, bool exists, const
 
 AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
     if (entry < 0 || entry >= kEntryKeyCount)
-        return Refuse("there is no entry " + std::to_string(entry) + "; entries go from 0 to 19");
+        return Refuse(NoSuchEntry(entry));
     const AddressTextExplanation before = Explain(fileBytes);
     const EntryExplanation& e = before.entries[static_cast<size_t>(entry)];
     const std::string number = std::to_string(entry);
     if (e.verdict == EntryVerdict::KeyBeyondText)
-        return Refuse("there is no entry " + number +
-                      ": its key lies beyond the first 4096 bytes, where the window stops reading");
+        return Refuse(FillText(
+            TranslateText("Window", "there is no entry %1: its key lies beyond the first 4096 bytes, "
+                                    "where the window stops reading"),
+            {number}));
     if (e.keyPosition < 0)
-        return Refuse("there is no entry " + number + " in the file");
+        return Refuse(FillText(TranslateText("Window", "there is no entry %1 in the file"), {number}));
     const int line = LineOfPosition(fileBytes, e.keyPosition);
     if (e.insideLongerKey)
-        return Refuse("the file has no key entry" + number +
-                      " of its own: the window reads it from the longer key at line " + std::to_string(line));
+        return Refuse(
+            FillText(TranslateText("Window", "the file has no key entry%1 of its own: the window reads it "
+                                             "from the longer key at line %2"),
+                     {number, std::to_string(line)}));
 
     const size_t start = LineStart(fileBytes, static_cast<size_t>(e.keyPosition));
     const size_t next = NextLineStart(fileBytes, static_cast<size_t>(e.keyPosition));
@@ -243,10 +271,12 @@ AddressFileEdit RemoveAddressEntry(const std::string& fileBytes, int entry) {
     edit.line = line;
     const AddressTextExplanation after = Explain(edit.bytes);
     if (std::string change = OtherEntriesChange(before, after, entry); !change.empty())
-        return Refuse("cannot remove entry " + number + ": " + change);
+        return Refuse(FillText(TranslateText("Window", "cannot remove entry %1: %2"), {number, change}));
     if (after.entries[static_cast<size_t>(entry)].verdict == EntryVerdict::Listed)
-        return Refuse("cannot remove entry " + number + ": another key entry" + number +
-                      " further on would take its place");
+        return Refuse(FillText(
+            TranslateText("Window",
+                          "cannot remove entry %1: another key entry%1 further on would take its place"),
+            {number}));
     edit.ok = true;
     return edit;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
@@ -17,7 +18,8 @@ ListEdit Refused(ListEdit edit, std::string reason, EditField field = EditField:
 // The writer's refusal of the bytes, worded with the file it leaves alone.
 AddressFileEdit Unchanged(AddressFileEdit change, const std::string& path) {
     if (!change.ok)
-        change.error += "; " + PathText(path) + " is unchanged";
+        change.error =
+            FillText(TranslateText("Window", "%1; %2 is unchanged"), {change.error, PathText(path)});
     return change;
 }
 
@@ -42,7 +44,9 @@ bool MakeFolders(const std::filesystem::path& folder, std::string& error) {
         return false;
     const bool made = std::filesystem::create_directory(folder, ec);
     if (ec)
-        return error = "cannot make the folder " + PathText(folder.string()) + ": " + ec.message(), false;
+        return error = FillText(TranslateText("Window", "cannot make the folder %1: %2"),
+                                {PathText(folder.string()), ec.message()}),
+               false;
     if (made)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     return true;
@@ -74,7 +78,8 @@ ListEdit AddListEntry(const std::string& path, const std::string& address, const
     edit.entry = entry.value_or(-1);
     std::string error, description;
     if (!Utf8ToLatin1(text, description, error))
-        return Refused(edit, "the description " + error, EditField::Description);
+        return Refused(edit, FillText(TranslateText("Window", "the description %1"), {error}),
+                       EditField::Description);
     const int wanted = edit.entry;
     const auto change = [&](const std::string& bytes, bool exists) {
         std::string fitted = description;
@@ -119,15 +124,17 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
     edit = Apply(edit, [&](const std::string& bytes, bool exists) {
         AddressFileEdit change;
         if (!exists) {
-            change.error = PathText(path) + " does not exist; nothing changed";
+            change.error =
+                FillText(TranslateText("Window", "%1 does not exist; nothing changed"), {PathText(path)});
             return change;
         }
         if (seen && entry >= 0 && entry < kEntryKeyCount) {
             const std::optional<std::string> now = ListedAddress(bytes, entry);
             if (now != seen) {
-                change.error = "entry " + std::to_string(entry) + " changed since it was read (now " +
-                               (now ? MessageText(*now) : std::string("not in the list")) +
-                               "); nothing removed";
+                change.error = FillText(
+                    TranslateText("Window", "entry %1 changed since it was read (now %2); nothing removed"),
+                    {std::to_string(entry),
+                     now ? MessageText(*now) : TranslateText("Window", "not in the list")});
                 changed = true;
                 return change;
             }
@@ -140,11 +147,11 @@ ListEdit RemoveListEntry(const std::string& path, int entry, const std::optional
 
 std::string DoneText(const ListEdit& edit) {
     if (edit.kind == ListEdit::Kind::Add && edit.created)
-        return "created " + PathText(edit.path) + " with entry " + std::to_string(edit.entry) + " at line " +
-               std::to_string(edit.line);
+        return FillText(TranslateText("Window", "created %1 with entry %2 at line %3"),
+                        {PathText(edit.path), std::to_string(edit.entry), std::to_string(edit.line)});
     if (edit.kind == ListEdit::Kind::Add)
-        return "added entry " + std::to_string(edit.entry) + " at line " + std::to_string(edit.line) +
-               " of " + PathText(edit.path);
-    return "removed entry " + std::to_string(edit.entry) + " (line " + std::to_string(edit.line) + ") from " +
-           PathText(edit.path);
+        return FillText(TranslateText("Window", "added entry %1 at line %2 of %3"),
+                        {std::to_string(edit.entry), std::to_string(edit.line), PathText(edit.path)});
+    return FillText(TranslateText("Window", "removed entry %1 (line %2) from %3"),
+                    {std::to_string(edit.entry), std::to_string(edit.line), PathText(edit.path)});
 }

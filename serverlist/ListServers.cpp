@@ -1,5 +1,6 @@
 #include "serverlist/ListServers.h"
 
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "protocol/ServerAddress.h"
 #include "serverlist/AddressFile.h"
@@ -99,12 +100,13 @@ bool ServersFromArguments(const std::vector<std::string>& args, std::istream& in
 
 std::string EntryAddressProblem(const std::string& address) {
     if (address.empty())
-        return "the entry gives no address: its description holds no \"=\"";
+        return TranslateText("Window", "the entry gives no address: its description holds no \"=\"");
     AddressText parsed;
     std::string reason;
     if (!ParseServerAddress(address, parsed, reason))
-        return "the entry's address " + QuotedText(address) +
-               " is not an address the window can query: " + reason;
+        return FillText(
+            TranslateText("Window", "the entry's address %1 is not an address the window can query: %2"),
+            {QuotedText(address), reason});
     return {};
 }
 
@@ -130,7 +132,8 @@ std::vector<Server> ServersFromFile(const std::string& bytes) {
             s.badReason = reason;
         } else if (parsed.kind == AddressText::Kind::HostName) {
             s.usable = false; // until ResolveListedNames looks it up
-            s.badReason = "the entry's host name " + QuotedText(parsed.host) + " was not looked up";
+            s.badReason = FillText(TranslateText("Window", "the entry's host name %1 was not looked up"),
+                                   {QuotedText(parsed.host)});
             s.lookupName = parsed.host;
             s.endpoint.port = parsed.port;
         } else {

@@ -4,6 +4,7 @@
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/FolderLock.h"
+#include "platform/core/Translation.h"
 #include "protocol/Latin1Text.h"
 #include "serverlist/AddressFileAccess.h"
 #include "serverlist/AddressFileWriter.h"
@@ -24,7 +25,8 @@ std::string Target(const std::string& path, std::string& error) {
         return path;
     const fs::path target = fs::weakly_canonical(path, ec);
     if (ec)
-        error = "cannot follow " + PathText(path) + ": " + ec.message() + "; nothing changed";
+        error = FillText(TranslateText("Window", "cannot follow %1: %2; nothing changed"),
+                         {PathText(path), ec.message()});
     return ec ? std::string() : target.string();
 }
 
@@ -43,14 +45,18 @@ std::string ReplaceError(const std::string& path, const FileFacts& old, const Re
     const std::string shown = PathText(path);
     switch (failure.step) {
     case ReplaceStep::Owner:
-        return "cannot keep the owner of " + shown + " (user " + std::to_string(old.owner) + ", group " +
-               std::to_string(old.group) + "): " + failure.reason + "; nothing changed";
+        return FillText(
+            TranslateText("Window", "cannot keep the owner of %1 (user %2, group %3): %4; nothing changed"),
+            {shown, std::to_string(old.owner), std::to_string(old.group), failure.reason});
     case ReplaceStep::Mode:
-        return "cannot keep the permissions of " + shown + ": " + failure.reason + "; nothing changed";
+        return FillText(TranslateText("Window", "cannot keep the permissions of %1: %2; nothing changed"),
+                        {shown, failure.reason});
     case ReplaceStep::Rename:
-        return "cannot replace " + shown + ": " + failure.reason + "; nothing changed";
+        return FillText(TranslateText("Window", "cannot replace %1: %2; nothing changed"),
+                        {shown, failure.reason});
     default:
-        return "cannot write the file beside " + shown + ": " + failure.reason + "; nothing changed";
+        return FillText(TranslateText("Window", "cannot write the file beside %1: %2; nothing changed"),
+                        {shown, failure.reason});
     }
 }
 } // namespace
@@ -63,9 +69,12 @@ AddressFileEdit EditFileLocked(const std::string& path, const BytesEdit& edit) {
     CFolderLock lock;
     switch (lock.Lock(FolderOf(target), kEditLockWait, error)) {
     case CFolderLock::Result::Busy:
-        return Refuse(PathText(path) + " is being edited by another program; nothing changed");
+        return Refuse(
+            FillText(TranslateText("Window", "%1 is being edited by another program; nothing changed"),
+                     {PathText(path)}));
     case CFolderLock::Result::Failed:
-        return Refuse("cannot lock the folder of " + PathText(path) + ": " + error + "; nothing changed");
+        return Refuse(FillText(TranslateText("Window", "cannot lock the folder of %1: %2; nothing changed"),
+                               {PathText(path), error}));
     case CFolderLock::Result::Locked:
         break;
     }
@@ -74,15 +83,18 @@ AddressFileEdit EditFileLocked(const std::string& path, const BytesEdit& edit) {
 
     FileFacts old;
     if (!LookAtFile(target, old, error))
-        return Refuse("cannot look at " + PathText(path) + ": " + error + "; nothing changed");
+        return Refuse(FillText(TranslateText("Window", "cannot look at %1: %2; nothing changed"),
+                               {PathText(path), error}));
     if (old.exists && !old.regular)
-        return Refuse(PathText(path) + " is not a regular file; nothing changed");
+        return Refuse(
+            FillText(TranslateText("Window", "%1 is not a regular file; nothing changed"), {PathText(path)}));
     if (old.links > 1)
-        return Refuse(PathText(path) + " has " + std::to_string(old.links) +
-                      " hard links, which replacing it would part; nothing changed");
+        return Refuse(FillText(
+            TranslateText("Window", "%1 has %2 hard links, which replacing it would part; nothing changed"),
+            {PathText(path), std::to_string(old.links)}));
     std::string bytes;
     if (old.exists && !ReadAddressFile(target, bytes, error))
-        return Refuse(error + "; nothing changed");
+        return Refuse(FillText(TranslateText("Window", "%1; nothing changed"), {error}));
 
     AddressFileEdit done = edit(bytes, old.exists);
     if (!done.ok)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/Translation.h"
 #include "protocol/StatusDatagram.h"
 #include "sweep/EchoTracker.h"
 #include "sweep/LocalInterfaces.h"
@@ -104,7 +105,8 @@ struct CDiscovery::Loop {
             targets = DefaultBroadcasts(interfaces, options.port);
             if (targets.empty()) {
                 outcome.kind = DiscoveryOutcome::Kind::NoBroadcast;
-                outcome.reason = "no network interface that is up has an IPv4 broadcast address";
+                outcome.reason =
+                    TranslateText("Browser", "no network interface that is up has an IPv4 broadcast address");
                 return false;
             }
         } else {
@@ -117,11 +119,14 @@ struct CDiscovery::Loop {
         outcome.broadcasts = targets;
         warned.assign(targets.size(), false);
         if (int e = socket.Open(false, kRepliesAtOnce))
-            return Refuse("cannot open a UDP socket: " + ErrorText(e));
+            return Refuse(FillText(TranslateText("Browser", "cannot open a UDP socket: %1"), {ErrorText(e)}));
         if (int e = socket.AllowBroadcast())
-            return Refuse("the system refuses broadcasts on a UDP socket: " + ErrorText(e));
+            return Refuse(
+                FillText(TranslateText("Browser", "the system refuses broadcasts on a UDP socket: %1"),
+                         {ErrorText(e)}));
         if (!poller.Watch(socket.Fd(), kQueryToken))
-            return Refuse("cannot watch the UDP socket: " + ErrorText(errno));
+            return Refuse(
+                FillText(TranslateText("Browser", "cannot watch the UDP socket: %1"), {ErrorText(errno)}));
         return true;
     }
 
@@ -148,8 +153,9 @@ struct CDiscovery::Loop {
             // A full send buffer loses this round only; the next resend tries again. An error of an
             // earlier datagram may be given back by this call: the next call goes on.
             if (e != 0 && e != EAGAIN && e != ENOBUFS && e != ECONNREFUSED) {
-                const std::string why = "cannot send the query to " + IpText(targets[t]) + ":" +
-                                        std::to_string(targets[t].port) + ": " + ErrorText(e);
+                const std::string why =
+                    FillText(TranslateText("Browser", "cannot send the query to %1:%2: %3"),
+                             {IpText(targets[t]), std::to_string(targets[t].port), ErrorText(e)});
                 if (IsRefusal(e) && refusal.empty())
                     refusal = why;
                 if (!warned[t])
@@ -172,7 +178,8 @@ struct CDiscovery::Loop {
         Endpoint host = found.sender;
         host.port = 0;
         if (!IsOnLocalLink(host, interfaces)) {
-            r.pingError = "not pinged: " + IpText(host) + " is on no link of this machine";
+            r.pingError = FillText(TranslateText("Browser", "not pinged: %1 is on no link of this machine"),
+                                   {IpText(host)});
             return Report(found);
         }
         const std::uint32_t owner = nextOwner++;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/core/Translation.h"
 #include "sweep/SweepClock.h"
 
 namespace {
@@ -19,7 +20,8 @@ bool CEchoTracker::Ask(std::uint32_t owner, const Endpoint& host, std::string& r
     if (!line.socket.IsOpen() && line.unavailable.empty()) {
         if (!line.socket.Open(host.ipv6, m_inFlight, line.unavailable)) {
         } else if (!m_poller.Watch(line.socket.Fd(), m_token + (host.ipv6 ? 1 : 0))) {
-            line.unavailable = "cannot watch the ICMP socket: " + ErrorText(errno);
+            line.unavailable =
+                FillText(TranslateText("Browser", "cannot watch the ICMP socket: %1"), {ErrorText(errno)});
         }
     }
     if (!line.unavailable.empty()) {
@@ -66,7 +68,11 @@ void CEchoTracker::Flush(Clock::time_point now, const OnDone& done) {
                                      to.size() - from, error);
             if (from < to.size()) {
                 // This one could not go; the others after it still may.
-                End(sequences[from], {owners[from], {}, "cannot send the echo request: " + ErrorText(error)},
+                End(sequences[from],
+                    {owners[from],
+                     {},
+                     FillText(TranslateText("Browser", "cannot send the echo request: %1"),
+                              {ErrorText(error)})},
                     done);
                 ++from;
             }
@@ -116,7 +122,11 @@ CEchoTracker::Clock::time_point CEchoTracker::Expire(Clock::time_point now, cons
         if (now < due.when)
             return due.when;
         m_due.pop_front();
-        End(due.sequence, {out.owner, {}, "no echo reply within " + Seconds(m_timeout)}, done);
+        End(due.sequence,
+            {out.owner,
+             {},
+             FillText(TranslateText("Browser", "no echo reply within %1"), {Seconds(m_timeout)})},
+            done);
     }
     return Clock::time_point::max();
 }

@@ -1,5 +1,7 @@
 #include "sweep/IcmpError.h"
 
+#include "platform/core/Translation.h"
+
 namespace {
 constexpr std::uint8_t kUnreachable4 = 3, kTimeExceeded4 = 11, kParameterProblem4 = 12;
 constexpr std::uint8_t kUnreachable6 = 1, kTooBig6 = 2, kTimeExceeded6 = 3, kParameterProblem6 = 4;
@@ -8,38 +10,38 @@ const char* UnreachableText(const SocketError& e) {
     if (e.ipv6) {
         switch (e.code) {
         case 0:
-            return "no route";
+            return PITLARK_TEXT("Browser", "no route");
         case 1:
-            return "administratively prohibited";
+            return PITLARK_TEXT("Browser", "administratively prohibited");
         case 3:
-            return "address unreachable";
+            return PITLARK_TEXT("Browser", "address unreachable");
         case 4:
-            return "port unreachable";
+            return PITLARK_TEXT("Browser", "port unreachable");
         default:
-            return "destination unreachable";
+            return PITLARK_TEXT("Browser", "destination unreachable");
         }
     }
     switch (e.code) {
     case 0:
     case 6:
     case 11:
-        return "network unreachable";
+        return PITLARK_TEXT("Browser", "network unreachable");
     case 1:
     case 7:
     case 12:
-        return "host unreachable";
+        return PITLARK_TEXT("Browser", "host unreachable");
     case 2:
-        return "protocol unreachable";
+        return PITLARK_TEXT("Browser", "protocol unreachable");
     case 3:
-        return "port unreachable";
+        return PITLARK_TEXT("Browser", "port unreachable");
     case 4:
-        return "fragmentation needed";
+        return PITLARK_TEXT("Browser", "fragmentation needed");
     case 9:
     case 10:
     case 13:
-        return "administratively prohibited";
+        return PITLARK_TEXT("Browser", "administratively prohibited");
     default:
-        return "destination unreachable";
+        return PITLARK_TEXT("Browser", "destination unreachable");
     }
 }
 } // namespace
@@ -59,14 +61,16 @@ bool SaysUnreachable(const SocketError& e) {
 std::string IcmpErrorText(const SocketError& e) {
     std::string what;
     if (e.type == (e.ipv6 ? kUnreachable6 : kUnreachable4))
-        what = UnreachableText(e);
+        what = TranslateText("Browser", UnreachableText(e));
     else if (e.type == (e.ipv6 ? kTimeExceeded6 : kTimeExceeded4))
-        what = "time exceeded";
+        what = TranslateText("Browser", "time exceeded");
     else if (e.type == (e.ipv6 ? kParameterProblem6 : kParameterProblem4))
-        what = "parameter problem";
+        what = TranslateText("Browser", "parameter problem");
     else if (e.ipv6 && e.type == kTooBig6)
-        what = "packet too big";
+        what = TranslateText("Browser", "packet too big");
     else
-        what = "ICMP type " + std::to_string(e.type) + " code " + std::to_string(e.code);
-    return e.hasOffender ? what + " from " + IpText(e.offender) : what;
+        what = FillText(TranslateText("Browser", "ICMP type %1 code %2"),
+                        {std::to_string(e.type), std::to_string(e.code)});
+    return e.hasOffender ? FillText(TranslateText("Browser", "%1 from %2"), {what, IpText(e.offender)})
+                         : what;
 }

@@ -7,6 +7,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include "platform/core/Translation.h"
+
 namespace {
 std::uint32_t Ipv4Of(const sockaddr* sa) {
     if (!sa || sa->sa_family != AF_INET)
@@ -25,7 +27,8 @@ bool ReadInterfaceAddresses(std::vector<InterfaceAddress>& out, std::string& err
     out.clear();
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        error = std::string("cannot list the network interfaces: ") + std::strerror(errno);
+        error = FillText(TranslateText("Browser", "cannot list the network interfaces: %1"),
+                         {std::strerror(errno)});
         return false;
     }
     for (const ifaddrs* i = list; i; i = i->ifa_next) {

@@ -13,10 +13,12 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/core/Translation.h"
 #include "sweep/SweepSocket.h"
 
 namespace {
 constexpr std::uint64_t kWakeToken = ~std::uint64_t{0};
+constexpr const char* kNoLoopText = PITLARK_TEXT("Browser", "cannot make an event loop");
 
 int Result(int rc) {
     return rc == 0 ? 0 : errno;
@@ -26,14 +28,14 @@ int Result(int rc) {
 CPoller::CPoller() {
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
     if (m_epoll < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot make an event loop");
+        throw std::system_error(errno, std::generic_category(), TranslateText("Browser", kNoLoopText));
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wake < 0 || !Watch(m_wake, kWakeToken)) {
         const int error = errno;
         close(m_epoll);
         if (m_wake >= 0)
             close(m_wake);
-        throw std::system_error(error, std::generic_category(), "cannot make an event loop");
+        throw std::system_error(error, std::generic_category(), TranslateText("Browser", kNoLoopText));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <queue>
 
+#include "platform/core/Translation.h"
 #include "protocol/StatusDatagram.h"
 #include "sweep/AwaitingReplies.h"
 #include "sweep/EchoTracker.h"
@@ -23,6 +24,7 @@ constexpr int kBatchesPerTurn = 16;
 constexpr int kStartsPerSend = 256;
 // A send the system had no room for is tried again this soon.
 constexpr auto kSendRetry = std::chrono::milliseconds(1);
+constexpr const char* kPortRefusedText = PITLARK_TEXT("Browser", "the port refused the query");
 
 bool IsSystemRefusal(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM || error == EACCES ||
@@ -163,8 +165,8 @@ struct CSweep::Loop {
     void FailWithErrno(std::uint32_t s, const char* what, int error) {
         slots[s].result.systemRefused = IsSystemRefusal(error) && std::string(what) == "socket";
         if (error == ECONNREFUSED)
-            return Fail(s, SweepStatus::Refused, "the port refused the query");
-        Fail(s, StatusOfError(error), std::string(what) + ": " + ErrorText(error));
+            return Fail(s, SweepStatus::Refused, TranslateText("Browser", kPortRefusedText));
+        Fail(s, StatusOfError(error), TranslateText("Browser", what) + ": " + ErrorText(error));
     }
 
     void Schedule(std::uint32_t s) {
@@ -199,7 +201,7 @@ struct CSweep::Loop {
         slot.sendsLeft = options.retries + 1;
         Family& f = FamilyOf(target);
         if (!Open(f, target.ipv6))
-            return FailWithErrno(s, "socket", f.openError);
+            return FailWithErrno(s, PITLARK_TEXT("Browser", "socket"), f.openError);
         slot.querying = true;
         ++f.awaiting;
         f.awaited.Add(target, s);
@@ -219,14 +221,16 @@ struct CSweep::Loop {
             Slot& slot = slots[s];
             const SocketError& e = q.error;
             if (!e.icmp)
-                return FailWithErrno(s, "receive", e.error);
+                return FailWithErrno(s, PITLARK_TEXT("Browser", "receive"), e.error);
             Endpoint host = slot.target;
             host.port = 0;
             const bool fromServer = e.hasOffender && e.offender == host;
             if (IsPortUnreachable(e) && fromServer)
-                return Fail(s, SweepStatus::Refused, "the port refused the query");
+                return Fail(s, SweepStatus::Refused, TranslateText("Browser", kPortRefusedText));
             slot.result.note =
-                "an ICMP " + IcmpErrorText(e) + (fromServer ? "" : ", not the server's address");
+                FillText(fromServer ? TranslateText("Browser", "an ICMP %1")
+                                    : TranslateText("Browser", "an ICMP %1, not the server's address"),
+                         {IcmpErrorText(e)});
             slot.unreachable = slot.unreachable || SaysUnreachable(e);
         });
     }
@@ -265,7 +269,7 @@ struct CSweep::Loop {
                 f.pending.insert(f.pending.end(), batch.begin(), batch.end());
                 return;
             }
-            FailWithErrno(batch.front(), "send", error);
+            FailWithErrno(batch.front(), PITLARK_TEXT("Browser", "send"), error);
             batch.erase(batch.begin());
         }
     }
@@ -305,7 +309,8 @@ struct CSweep::Loop {
     }
 
     std::string Timeout(const Slot& slot) const {
-        const std::string text = "no reply within " + Seconds(options.timeout);
+        const std::string text =
+            FillText(TranslateText("Browser", "no reply within %1"), {Seconds(options.timeout)});
         return slot.result.note.empty() ? text : text + "; " + slot.result.note;
     }
 

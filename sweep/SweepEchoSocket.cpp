@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/core/Translation.h"
 #include "sweep/SweepClock.h"
 #include "sweep/SweepSocket.h"
 
@@ -71,8 +72,10 @@ bool CEchoSocket::Open(bool ipv6, int inFlight, std::string& reason) {
     // EPERM: no CAP_NET_RAW.
     m_fd = socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (m_fd < 0) {
-        reason = std::string("no ICMP socket: datagram (") + datagram +
-                 "; see net.ipv4.ping_group_range), raw (" + std::strerror(errno) + "; needs CAP_NET_RAW)";
+        reason =
+            FillText(TranslateText("Browser", "no ICMP socket: datagram (%1; see net.ipv4.ping_group_range), "
+                                              "raw (%2; needs CAP_NET_RAW)"),
+                     {datagram, std::strerror(errno)});
         return false;
     }
     m_raw = true;

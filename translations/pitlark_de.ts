@@ -251,6 +251,150 @@
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
+    <message>
+        <source>no network interface that is up has an IPv4 broadcast address</source>
+        <translation>keine aktive Netzwerkschnittstelle hat eine IPv4-Broadcast-Adresse</translation>
+    </message>
+    <message>
+        <source>cannot open a UDP socket: %1</source>
+        <translation>kann keinen UDP-Socket öffnen: %1</translation>
+    </message>
+    <message>
+        <source>the system refuses broadcasts on a UDP socket: %1</source>
+        <translation>das System verweigert Broadcasts auf einem UDP-Socket: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch the UDP socket: %1</source>
+        <translation>kann den UDP-Socket nicht überwachen: %1</translation>
+    </message>
+    <message>
+        <source>cannot send the query to %1:%2: %3</source>
+        <translation>kann die Abfrage nicht an %1:%2 senden: %3</translation>
+    </message>
+    <message>
+        <source>not pinged: %1 is on no link of this machine</source>
+        <translation>nicht angepingt: %1 liegt an keiner Verbindung dieses Rechners</translation>
+    </message>
+    <message>
+        <source>cannot watch the ICMP socket: %1</source>
+        <translation>kann den ICMP-Socket nicht überwachen: %1</translation>
+    </message>
+    <message>
+        <source>cannot send the echo request: %1</source>
+        <translation>kann die Echo-Anfrage nicht senden: %1</translation>
+    </message>
+    <message>
+        <source>no echo reply within %1</source>
+        <translation>keine Echo-Antwort innerhalb von %1</translation>
+    </message>
+    <message>
+        <source>no route</source>
+        <translation>keine Route</translation>
+    </message>
+    <message>
+        <source>administratively prohibited</source>
+        <translation>administrativ untersagt</translation>
+    </message>
+    <message>
+        <source>address unreachable</source>
+        <translation>Adresse unerreichbar</translation>
+    </message>
+    <message>
+        <source>port unreachable</source>
+        <translation>Port unerreichbar</translation>
+    </message>
+    <message>
+        <source>destination unreachable</source>
+        <translation>Ziel unerreichbar</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>Netz unerreichbar</translation>
+    </message>
+    <message>
+        <source>host unreachable</source>
+        <translation>Host unerreichbar</translation>
+    </message>
+    <message>
+        <source>protocol unreachable</source>
+        <translation>Protokoll unerreichbar</translation>
+    </message>
+    <message>
+        <source>fragmentation needed</source>
+        <translation>Fragmentierung nötig</translation>
+    </message>
+    <message>
+        <source>time exceeded</source>
+        <translation>Zeit überschritten</translation>
+    </message>
+    <message>
+        <source>parameter problem</source>
+        <translation>Parameterproblem</translation>
+    </message>
+    <message>
+        <source>packet too big</source>
+        <translation>Paket zu groß</translation>
+    </message>
+    <message>
+        <source>ICMP type %1 code %2</source>
+        <translation>ICMP-Typ %1 Code %2</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>cannot list the network interfaces: %1</source>
+        <translation>kann die Netzwerkschnittstellen nicht auflisten: %1</translation>
+    </message>
+    <message>
+        <source>cannot make an event loop</source>
+        <translation>kann keine Ereignisschleife anlegen</translation>
+    </message>
+    <message>
+        <source>the port refused the query</source>
+        <translation>der Port hat die Abfrage abgewiesen</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <translation>Socket</translation>
+    </message>
+    <message>
+        <source>receive</source>
+        <translation>Empfangen</translation>
+    </message>
+    <message>
+        <source>an ICMP %1</source>
+        <translation>ICMP: %1</translation>
+    </message>
+    <message>
+        <source>an ICMP %1, not the server&apos;s address</source>
+        <translation>ICMP: %1, nicht von der Adresse des Servers</translation>
+    </message>
+    <message>
+        <source>send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>no reply within %1</source>
+        <translation>keine Antwort innerhalb von %1</translation>
+    </message>
+    <message>
+        <source>no ICMP socket: datagram (%1; see net.ipv4.ping_group_range), raw (%2; needs CAP_NET_RAW)</source>
+        <translation>kein ICMP-Socket: Datagramm (%1; siehe net.ipv4.ping_group_range), roh (%2; braucht CAP_NET_RAW)</translation>
+    </message>
+    <message>
+        <source>the reply is %1 bytes long; at most %2 are read</source>
+        <translation>die Antwort ist %1 Bytes lang; gelesen werden höchstens %2</translation>
+    </message>
+    <message>
+        <source>the reply was an empty datagram</source>
+        <translation>die Antwort war ein leeres Datagramm</translation>
+    </message>
+    <message>
+        <source>the reply &quot;NULL&quot; stands for no reply</source>
+        <translation>die Antwort &quot;NULL&quot; steht für keine Antwort</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
@@ -593,6 +737,298 @@ Das Anzeigeprogramm (%2) endete mit Status %3.</translation>
     <message>
         <source>Server &amp;Browser...	Ctrl+B</source>
         <translation>Server-&amp;Browser...	Ctrl+B</translation>
+    </message>
+    <message>
+        <source>%1 ends in &quot;:&quot; without a port</source>
+        <translation>%1 endet auf &quot;:&quot; ohne Port</translation>
+    </message>
+    <message>
+        <source>%1 has no closing &quot;]&quot;</source>
+        <translation>%1 hat kein schließendes &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>%1: only &quot;:PORT&quot; may follow &quot;]&quot;</source>
+        <translation>%1: nach &quot;]&quot; darf nur &quot;:PORT&quot; folgen</translation>
+    </message>
+    <message>
+        <source>%1 is not an IPv6 address</source>
+        <translation>%1 ist keine IPv6-Adresse</translation>
+    </message>
+    <message>
+        <source>%1: an IPv6 address goes in brackets, as in [::1]:6971</source>
+        <translation>%1: eine IPv6-Adresse steht in eckigen Klammern, wie in [::1]:6971</translation>
+    </message>
+    <message>
+        <source>an address is empty</source>
+        <translation>eine Adresse ist leer</translation>
+    </message>
+    <message>
+        <source>%1 is not a dotted IPv4 address</source>
+        <translation>%1 ist keine IPv4-Adresse in Punktschreibweise</translation>
+    </message>
+    <message>
+        <source>%1 is neither an IPv4 address nor a host name</source>
+        <translation>%1 ist weder eine IPv4-Adresse noch ein Hostname</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is not a port from 1 to 65535</source>
+        <translation>%1 in %2 ist kein Port von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>cannot start the lookup of %1</source>
+        <translation>kann die Namensauflösung von %1 nicht starten</translation>
+    </message>
+    <message>
+        <source>the lookup of %1 took longer than %2</source>
+        <translation>die Namensauflösung von %1 dauerte länger als %2</translation>
+    </message>
+    <message>
+        <source>cannot resolve %1: %2</source>
+        <translation>kann %1 nicht auflösen: %2</translation>
+    </message>
+    <message>
+        <source>holds a character beyond Latin-1, which the window cannot show</source>
+        <translation>enthält ein Zeichen außerhalb von Latin-1, das das Fenster nicht zeigen kann</translation>
+    </message>
+    <message>
+        <source>is not UTF-8 text</source>
+        <translation>ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>the broadcast address, not a server</source>
+        <translation>die Broadcast-Adresse, kein Server</translation>
+    </message>
+    <message>
+        <source>no host&apos;s address</source>
+        <translation>keine Adresse eines Hosts</translation>
+    </message>
+    <message>
+        <source>%1 is an IPv6 address; the window queries IPv4 servers only</source>
+        <translation>%1 ist eine IPv6-Adresse; das Fenster fragt nur IPv4-Server ab</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 ist %2</translation>
+    </message>
+    <message>
+        <source>%1 resolves to %2, %3</source>
+        <translation>%1 wird zu %2 aufgelöst, %3</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>kann %1 nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MiB: not an address list</source>
+        <translation>%1 ist größer als 1 MiB: keine Adressliste</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>kann %1 nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>it would switch the file&apos;s layout (&quot;index&quot; would move into or out of the first 4096 bytes)</source>
+        <translation>es würde das Layout der Datei umschalten (&quot;index&quot; käme in die ersten 4096 Bytes oder aus ihnen heraus)</translation>
+    </message>
+    <message>
+        <source>the window would read it as entry %1 too, finding &quot;entry%1&quot; inside its key; add entry %1 first</source>
+        <translation>das Fenster würde ihn auch als Eintrag %1 lesen, weil es &quot;entry%1&quot; in seinem Schlüssel findet; fügen Sie zuerst Eintrag %1 hinzu</translation>
+    </message>
+    <message>
+        <source>it would change what the window reads as entry %1</source>
+        <translation>es würde ändern, was das Fenster als Eintrag %1 liest</translation>
+    </message>
+    <message>
+        <source>the address is empty</source>
+        <translation>die Adresse ist leer</translation>
+    </message>
+    <message>
+        <source>the address %1 is %2 characters long; the window holds %3</source>
+        <translation>die Adresse %1 ist %2 Zeichen lang; das Fenster fasst %3</translation>
+    </message>
+    <message>
+        <source>the address must start with a digit, or the window does not list it</source>
+        <translation>die Adresse muss mit einer Ziffer beginnen, sonst listet das Fenster sie nicht</translation>
+    </message>
+    <message>
+        <source>the address may hold no blank, line break or &quot;=&quot;</source>
+        <translation>die Adresse darf kein Leerzeichen, keinen Zeilenumbruch und kein &quot;=&quot; enthalten</translation>
+    </message>
+    <message>
+        <source>the description holds a line break</source>
+        <translation>die Beschreibung enthält einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>the description holds a zero byte</source>
+        <translation>die Beschreibung enthält ein Null-Byte</translation>
+    </message>
+    <message>
+        <source>the description is %1 characters long; entry %2 has room for %3 (the window holds %4 with &quot;%2=&quot; in front)</source>
+        <translation>die Beschreibung ist %1 Zeichen lang; Eintrag %2 hat Platz für %3 (das Fenster fasst %4 mit &quot;%2=&quot; davor)</translation>
+    </message>
+    <message>
+        <source>there is no entry %1; entries go from 0 to 19</source>
+        <translation>es gibt keinen Eintrag %1; Einträge gehen von 0 bis 19</translation>
+    </message>
+    <message>
+        <source>the list is full: the keys entry0 to entry19 are all in the file</source>
+        <translation>die Liste ist voll: die Schlüssel entry0 bis entry19 stehen alle in der Datei</translation>
+    </message>
+    <message>
+        <source>entry %1 is taken: the window finds its key at line %2</source>
+        <translation>Eintrag %1 ist belegt: das Fenster findet seinen Schlüssel in Zeile %2</translation>
+    </message>
+    <message>
+        <source>the text &quot;index&quot; would switch every entry of the file to the long layout</source>
+        <translation>der Text &quot;index&quot; würde jeden Eintrag der Datei auf das lange Layout umschalten</translation>
+    </message>
+    <message>
+        <source>the text &quot;entry&quot; followed by a digit would be taken for a key</source>
+        <translation>der Text &quot;entry&quot; mit einer Ziffer dahinter würde für einen Schlüssel gehalten</translation>
+    </message>
+    <message>
+        <source>the entry&apos;s line would end past the first %1 bytes, where the window stops reading</source>
+        <translation>die Zeile des Eintrags würde hinter den ersten %1 Bytes enden, wo das Fenster zu lesen aufhört</translation>
+    </message>
+    <message>
+        <source>cannot add entry %1: %2</source>
+        <translation>kann Eintrag %1 nicht hinzufügen: %2</translation>
+    </message>
+    <message>
+        <source>cannot add entry %1: the window would not read it back as given</source>
+        <translation>kann Eintrag %1 nicht hinzufügen: das Fenster würde ihn nicht so zurücklesen, wie er angegeben ist</translation>
+    </message>
+    <message>
+        <source>there is no entry %1: its key lies beyond the first 4096 bytes, where the window stops reading</source>
+        <translation>es gibt keinen Eintrag %1: sein Schlüssel liegt hinter den ersten 4096 Bytes, wo das Fenster zu lesen aufhört</translation>
+    </message>
+    <message>
+        <source>there is no entry %1 in the file</source>
+        <translation>es gibt keinen Eintrag %1 in der Datei</translation>
+    </message>
+    <message>
+        <source>the file has no key entry%1 of its own: the window reads it from the longer key at line %2</source>
+        <translation>die Datei hat keinen eigenen Schlüssel entry%1: das Fenster liest ihn aus dem längeren Schlüssel in Zeile %2</translation>
+    </message>
+    <message>
+        <source>cannot remove entry %1: %2</source>
+        <translation>kann Eintrag %1 nicht entfernen: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove entry %1: another key entry%1 further on would take its place</source>
+        <translation>kann Eintrag %1 nicht entfernen: ein weiterer Schlüssel entry%1 weiter hinten würde an seine Stelle treten</translation>
+    </message>
+    <message>
+        <source>%1; %2 is unchanged</source>
+        <translation>%1; %2 bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>kann den Ordner %1 nicht anlegen: %2</translation>
+    </message>
+    <message>
+        <source>the description %1</source>
+        <translation>die Beschreibung %1</translation>
+    </message>
+    <message>
+        <source>%1 does not exist; nothing changed</source>
+        <translation>%1 existiert nicht; nichts geändert</translation>
+    </message>
+    <message>
+        <source>entry %1 changed since it was read (now %2); nothing removed</source>
+        <translation>Eintrag %1 hat sich seit dem Lesen geändert (jetzt %2); nichts entfernt</translation>
+    </message>
+    <message>
+        <source>not in the list</source>
+        <translation>nicht in der Liste</translation>
+    </message>
+    <message>
+        <source>created %1 with entry %2 at line %3</source>
+        <translation>%1 mit Eintrag %2 in Zeile %3 angelegt</translation>
+    </message>
+    <message>
+        <source>added entry %1 at line %2 of %3</source>
+        <translation>Eintrag %1 in Zeile %2 von %3 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>removed entry %1 (line %2) from %3</source>
+        <translation>Eintrag %1 (Zeile %2) aus %3 entfernt</translation>
+    </message>
+    <message>
+        <source>the entry gives no address: its description holds no &quot;=&quot;</source>
+        <translation>der Eintrag nennt keine Adresse: seine Beschreibung enthält kein &quot;=&quot;</translation>
+    </message>
+    <message>
+        <source>the entry&apos;s address %1 is not an address the window can query: %2</source>
+        <translation>die Adresse %1 des Eintrags ist keine Adresse, die das Fenster abfragen kann: %2</translation>
+    </message>
+    <message>
+        <source>the entry&apos;s host name %1 was not looked up</source>
+        <translation>der Hostname %1 des Eintrags wurde nicht aufgelöst</translation>
+    </message>
+    <message>
+        <source>cannot follow %1: %2; nothing changed</source>
+        <translation>kann %1 nicht folgen: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot keep the owner of %1 (user %2, group %3): %4; nothing changed</source>
+        <translation>kann den Besitzer von %1 nicht beibehalten (Benutzer %2, Gruppe %3): %4; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot keep the permissions of %1: %2; nothing changed</source>
+        <translation>kann die Zugriffsrechte von %1 nicht beibehalten: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot replace %1: %2; nothing changed</source>
+        <translation>kann %1 nicht ersetzen: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot write the file beside %1: %2; nothing changed</source>
+        <translation>kann die Datei neben %1 nicht schreiben: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>%1 is being edited by another program; nothing changed</source>
+        <translation>%1 wird gerade von einem anderen Programm bearbeitet; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot lock the folder of %1: %2; nothing changed</source>
+        <translation>kann den Ordner von %1 nicht sperren: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>cannot look at %1: %2; nothing changed</source>
+        <translation>kann %1 nicht prüfen: %2; nichts geändert</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; nothing changed</source>
+        <translation>%1 ist keine reguläre Datei; nichts geändert</translation>
+    </message>
+    <message>
+        <source>%1 has %2 hard links, which replacing it would part; nothing changed</source>
+        <translation>%1 hat %2 harte Links, die ein Ersetzen trennen würde; nichts geändert</translation>
+    </message>
+    <message>
+        <source>%1; nothing changed</source>
+        <translation>%1; nichts geändert</translation>
+    </message>
+    <message>
+        <source>no memory for its entry table</source>
+        <translation>kein Speicher für ihre Einsprungtabelle</translation>
+    </message>
+    <message>
+        <source>no socket library for this system</source>
+        <translation>keine Socket-Bibliothek für dieses System</translation>
+    </message>
+    <message>
+        <source>its start-up failed with error %1</source>
+        <translation>ihr Start schlug mit Fehler %1 fehl</translation>
+    </message>
+    <message>
+        <source>not found beside the program or in its library folders</source>
+        <translation>weder neben dem Programm noch in seinen Bibliotheksordnern gefunden</translation>
+    </message>
+    <message>
+        <source>the loader gave no reason</source>
+        <translation>der Lader nannte keinen Grund</translation>
     </message>
 </context>
 </TS>

@@ -50,7 +50,7 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
         return ToQString(CellText(Row(index.row()), column));
     case Qt::ToolTipRole: {
         const std::string tip = CellToolTip(Row(index.row()), column);
-        return tip.empty() ? QVariant() : QVariant(ShownText(tip, "Browser"));
+        return tip.empty() ? QVariant() : QVariant(ToQString(tip));
     }
     case Qt::TextAlignmentRole:
         return IsNumberColumn(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();

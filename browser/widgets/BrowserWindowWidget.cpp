@@ -299,7 +299,7 @@ void BrowserWindowWidget::ShowState() {
     const int total = refreshing ? m_browser.ProgressTotal() : 0;
     m_pProgress->setRange(0, std::max(total, 1));
     m_pProgress->setValue(refreshing ? m_browser.ProgressDone() : 0);
-    m_pStatus->setText(ShownText(m_browser.StatusLine(), "Browser"));
+    m_pStatus->setText(ToQString(m_browser.StatusLine()));
     const bool enabled = m_browser.CommandsEnabled();
     const bool selected = m_pTable->selectionModel()->hasSelection();
     m_pAdd->setEnabled(enabled);
@@ -388,8 +388,7 @@ void BrowserWindowWidget::AddServer() {
         const ListEditResult result = m_browser.Add(address, description);
         if (result.ok)
             return;
-        m_asks.error(this,
-                     ShownText(result.message, "Browser")); // the values stay in the dialog to be put right
+        m_asks.error(this, ToQString(result.message)); // the values stay in the dialog to be put right
         refused = result.refused;
     }
 }
@@ -423,5 +422,5 @@ void BrowserWindowWidget::RemoveSelected() {
         seen.push_back({entry, address});
     const ListEditResult result = m_browser.RemoveEntries(seen);
     if (!result.ok)
-        m_asks.error(this, ShownText(result.message, "Browser"));
+        m_asks.error(this, ToQString(result.message));
 }

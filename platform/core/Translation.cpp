@@ -1,6 +1,7 @@
 #include "platform/core/Translation.h"
 
 #include <atomic>
+#include <cerrno>
 
 namespace {
 std::atomic<TextTranslator> g_translator{nullptr};
@@ -12,7 +13,13 @@ void SetTextTranslator(TextTranslator translator) {
 
 std::string TranslateText(const char* context, const char* text) {
     const TextTranslator translator = g_translator;
-    return translator ? translator(context, text) : std::string(text);
+    if (!translator)
+        return text;
+    // Callers word a failure between the call and its errno: the lookup must leave errno as it was.
+    const int error = errno;
+    std::string translated = translator(context, text);
+    errno = error;
+    return translated;
 }
 
 std::string FillText(const std::string& pattern, std::initializer_list<std::string> args) {

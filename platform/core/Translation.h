@@ -10,7 +10,11 @@
 #define PITLARK_TEXT(context, text) text
 
 // Two contexts, written out at each mark for lupdate: "Window" (the main window, its dialogs and
-// boxes, and the reply's words) and "Browser" (the server browser).
+// boxes, the reply's words, and the list's and the address rule's reasons, which the browser shows
+// too) and "Browser" (the server browser, and the engine's errors it shows). The browser shows
+// what TranslateText gave as it is; the window's toolkit looks up every text it is given, which
+// leaves a filled-in or translated text alone as long as no translation is another source text
+// of its context.
 
 using TextTranslator = std::string (*)(const char* context, const char* text);
 // Installed by the program's window toolkit; without one every text stays English (the logic's
@@ -18,8 +22,8 @@ using TextTranslator = std::string (*)(const char* context, const char* text);
 void SetTextTranslator(TextTranslator translator);
 
 // text in the user's language, single-byte as every text of the class library; text itself when no
-// translator is installed or it knows none. lupdate reads it as translate(): context and text are
-// string literals.
+// translator is installed or it knows none. errno stays as it was. lupdate reads it as translate():
+// context and text are string literals.
 std::string TranslateText(const char* context, const char* text);
 
 // pattern with %1 … %9 replaced by args in order, in one pass: a "%2" inside an argument stays as

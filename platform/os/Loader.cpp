@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/core/LastError.h"
+#include "platform/core/Translation.h"
 
 // Both relative: the build writes them from the install layout and the build tree's layout.
 #ifndef PITLARK_INSTALLED_LIBRARY_DIR
@@ -82,10 +83,10 @@ HMODULE LoadLibrary(const char* fileName) {
     void* handle = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (path.empty()) {
-            t_lastFailure = "not found beside the program or in its library folders";
+            t_lastFailure = TranslateText("Window", "not found beside the program or in its library folders");
         } else {
             const char* why = ::dlerror();
-            t_lastFailure = why ? why : "the loader gave no reason";
+            t_lastFailure = why ? std::string(why) : TranslateText("Window", "the loader gave no reason");
         }
         SetLastError(ERROR_MOD_NOT_FOUND);
     } else {

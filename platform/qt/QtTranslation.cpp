@@ -10,6 +10,8 @@
 
 namespace {
 
+// The engine calls it from its own thread: QCoreApplication::translate is thread-safe, and the
+// catalogs are installed before any such thread starts.
 std::string TranslateForLogic(const char* context, const char* text) {
     if (!IsSourceText(text))
         return text;

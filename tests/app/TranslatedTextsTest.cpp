@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <map>
 
 #include "app/ServerFinderDlg.h"
 #include "platform/core/Translation.h"
 #include "resources/ResourceIds.h"
+#include "serverlist/AddressListEdit.h"
+#include "serverlist/ListServers.h"
+#include "sweep/IcmpError.h"
+#include "sweep/SweepReply.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/ScriptedNetwork.h"
 
@@ -108,6 +114,77 @@ TEST(TranslateText, EnglishWithoutATranslatorAndTheTranslatorsAnswerWithOne) {
     EXPECT_EQ(FillText(TranslateText("Browser", "%1 answered, %2 silent, %3 refused"), {"1", "2", "3"}),
               "stumm 2, abgewiesen 3, geantwortet 1");
     EXPECT_EQ(TranslateText("Browser", "not known"), "not known");
+    SetTextTranslator(nullptr);
+}
+
+// The list library's and the engine's reasons: each pattern asked for at its source, parts (some
+// themselves translated) filled in afterwards. Marked forms put the parts in another order.
+std::string MarkedReasons(const char* context, const char* text) {
+    static const std::map<std::string, std::string> known{
+        {"Window|added entry %1 at line %2 of %3", "[%3: %1 @ %2]"},
+        {"Window|entry %1 is taken: the window finds its key at line %2", "[%1 taken, line %2]"},
+        {"Window|the entry's address %1 is not an address the window can query: %2", "[%2 <- %1]"},
+        {"Window|%1 is %2", "[%1 = %2]"},
+        {"Window|no host's address", "[nobody]"},
+        {"Browser|%1 from %2", "[%2 says %1]"},
+        {"Browser|host unreachable", "[no host]"},
+        {"Browser|the reply is %1 bytes long; at most %2 are read", "[%2 < %1]"},
+    };
+    errno = EBADF; // a lookup may touch errno; TranslateText must not pass that on
+    const auto it = known.find(std::string(context) + "|" + text);
+    return it == known.end() ? text : it->second;
+}
+
+TEST(TranslatedReasons, ListAndEngineTextsFillTheTranslatedPatternAndStayEnglishWithoutATranslator) {
+    const std::string path = "/home/u/address.ini";
+    const std::string file = EntryLine(0, "127.0.0.9", "Club", false, "\n");
+    const struct {
+        const char* what;
+        std::function<std::string()> text;
+        std::string english, marked;
+    } cases[] = {
+        {"an edit's result",
+         [&] {
+             ListEdit added;
+             added.done = true, added.entry = 6, added.line = 8, added.path = path;
+             return DoneText(added);
+         },
+         "added entry 6 at line 8 of /home/u/address.ini", "[/home/u/address.ini: 6 @ 8]"},
+        {"an add refused", [&] { return AddAddressEntry(file, true, "127.0.0.10", "Other", 0).error; },
+         "entry 0 is taken: the window finds its key at line 1", "[0 taken, line 1]"},
+        {"a reason inside a reason", [] { return EntryAddressProblem("0.0.0.0"); },
+         "the entry's address \"0.0.0.0\" is not an address the window can query: \"0.0.0.0\" is no host's "
+         "address",
+         "[[\"0.0.0.0\" = [nobody]] <- \"0.0.0.0\"]"},
+        {"an ICMP error",
+         [] {
+             SocketError e;
+             e.icmp = true, e.type = 3, e.code = 1, e.hasOffender = true;
+             AddressText from;
+             std::string error;
+             EXPECT_TRUE(ParseAddressText("127.0.0.9", from, error)) << error;
+             e.offender = from.endpoint;
+             e.offender.port = 0;
+             return IcmpErrorText(e);
+         },
+         "host unreachable from 127.0.0.9", "[127.0.0.9 says [no host]]"},
+        {"a reply too long",
+         [] {
+             SweepResult result;
+             const std::string reply(kReplyBufferSize + 1, 'x');
+             ReadSweepReply(reply.data(), 2000, result);
+             return result.error;
+         },
+         "the reply is 2000 bytes long; at most 1024 are read", "[1024 < 2000]"},
+    };
+    for (const auto& c : cases) {
+        SetTextTranslator(nullptr);
+        EXPECT_EQ(c.text(), c.english) << c.what;
+        SetTextTranslator(&MarkedReasons);
+        errno = EACCES;
+        EXPECT_EQ(c.text(), c.marked) << c.what;
+        EXPECT_EQ(errno, EACCES) << c.what;
+    }
     SetTextTranslator(nullptr);
 }
 

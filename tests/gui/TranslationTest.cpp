@@ -210,4 +210,32 @@ TEST(GermanBrowser, HeadersButtonsStatusWordsAndTheRefreshLineAreGerman) {
     window.close();
 }
 
+TEST(GermanBrowser, TheListsReasonsInTheStatusTipsAreGermanWithTheirPartsFilledIn) {
+    TempWorkingDir dir;
+    dir.Write("address.ini",
+              AddressLine(0, "0.0.0.0", "0=Niemand") + AddressLine(1, "127.0.52.4", "ohne Zeichen"));
+    FakeBrowserHost host;
+    BrowserWindowWidget window(host, (dir.Path() / "address.ini").string(), nullptr,
+                               QString::fromStdString((dir.Path() / "browser.ini").string()));
+    window.Present();
+    const auto tips = [&] {
+        QStringList seen;
+        for (int r = 0; r < window.Proxy().rowCount(); ++r)
+            seen << window.Proxy()
+                        .index(r, static_cast<int>(BrowserColumn::Status))
+                        .data(Qt::ToolTipRole)
+                        .toString();
+        seen.sort();
+        return seen;
+    };
+    // A pattern with a reason inside it, and one with a character beyond ASCII.
+    const QStringList expected{
+        QString::fromUtf8("der Eintrag nennt keine Adresse: seine Beschreibung enthält kein \"=\""),
+        "die Adresse \"0.0.0.0\" des Eintrags ist keine Adresse, die das Fenster abfragen kann: \"0.0.0.0\" "
+        "ist "
+        "keine Adresse eines Hosts"};
+    EXPECT_TRUE(WaitUntil([&] { return tips() == expected; })) << tips().join("\n").toStdString();
+    window.close();
+}
+
 } // namespace
