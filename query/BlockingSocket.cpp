@@ -1,5 +1,7 @@
 #include "query/BlockingSocket.h"
 
+#include "platform/core/Translation.h"
+
 IMPLEMENT_DYNAMIC(CBlockingSocket, CObject)
 
 namespace {
@@ -22,14 +24,14 @@ CBlockingSocket::~CBlockingSocket() {
 void CBlockingSocket::Create(int type) {
     m_hSock = ws::socket(ws::AF_INET, type, 0);
     if (m_hSock == ws::INVALID_SOCKET)
-        throw CBlockingSocketException("Create");
+        throw CBlockingSocketException(PITLARK_TEXT("Window", "Create"));
 }
 
 void CBlockingSocket::Close() {
     if (m_hSock == 0)
         return;
     if (ws::closesocket(m_hSock) == ws::SOCKET_ERROR)
-        throw CBlockingSocketException("Close");
+        throw CBlockingSocketException(PITLARK_TEXT("Window", "Close"));
     m_hSock = 0;
 }
 
@@ -47,11 +49,11 @@ int CBlockingSocket::SendDatagram(const char* data, int length, const ws::sockad
                                   int seconds) {
     ReadinessWait wait(m_hSock, seconds);
     if (ws::select(0, nullptr, &wait.set, nullptr, &wait.timeout) == 0)
-        throw CBlockingSocketException("Send timeout");
+        throw CBlockingSocketException(PITLARK_TEXT("Window", "Send timeout"));
     int sent = ws::sendto(m_hSock, data, length, 0, reinterpret_cast<const ws::sockaddr*>(&destination),
                           sizeof destination);
     if (sent == ws::SOCKET_ERROR)
-        throw CBlockingSocketException("SendDatagram");
+        throw CBlockingSocketException(PITLARK_TEXT("Window", "SendDatagram"));
     return sent;
 }
 
@@ -66,7 +68,7 @@ int CBlockingSocket::ReceiveDatagram(char* buffer, int capacity, ws::sockaddr_in
         // The host answered that nothing listens on the port: no game server there.
         if (ws::WSAGetLastError() == ws::WSAECONNRESET)
             return 0;
-        throw CBlockingSocketException("ReceiveDatagram");
+        throw CBlockingSocketException(PITLARK_TEXT("Window", "ReceiveDatagram"));
     }
     return received;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/Translation.h"
 #include "platform/socket/PosixSockets.h"
 #include "platform/socket/Winsock.h"
 
@@ -15,9 +16,10 @@ CBlockingSocketException::CBlockingSocketException(const char* operation)
 BOOL CBlockingSocketException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT*) const {
     if (!buffer || maxChars == 0)
         return FALSE;
-    std::string text = m_strOperation.str();
+    // The operation is one of the texts the socket marks where it throws.
+    std::string text = TranslateText("Window", m_strOperation.c_str());
     if (m_nSocketError != 0) {
-        text += " error #" + std::to_string(m_nSocketError);
+        text = FillText(TranslateText("Window", "%1 error #%2"), {text, std::to_string(m_nSocketError)});
         const std::string words = posix_net::ErrorWords(m_nSocketError);
         if (!words.empty())
             text += "\n" + words;

@@ -18,7 +18,7 @@ endif()
 # The folders that word what the window, the browser and their boxes show; a folder a later change
 # moves away is simply not there.
 set(dirs)
-foreach(dir app dialogs protocol query serverlist sweep echo browser platform/os platform/windowing platform/qt)
+foreach(dir app dialogs protocol query serverlist sweep echo browser platform/core platform/os platform/windowing platform/qt)
   if(IS_DIRECTORY ${SOURCE_ROOT}/${dir})
     list(APPEND dirs ${SOURCE_ROOT}/${dir})
   endif()

@@ -1030,5 +1030,69 @@ Das Anzeigeprogramm (%2) endete mit Status %3.</translation>
         <source>the loader gave no reason</source>
         <translation>der Lader nannte keinen Grund</translation>
     </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Send timeout</source>
+        <translation>Zeitüberschreitung beim Senden</translation>
+    </message>
+    <message>
+        <source>SendDatagram</source>
+        <translation>SendDatagram</translation>
+    </message>
+    <message>
+        <source>ReceiveDatagram</source>
+        <translation>ReceiveDatagram</translation>
+    </message>
+    <message>
+        <source>%1 error #%2</source>
+        <translation>%1: Fehler #%2</translation>
+    </message>
+    <message>
+        <source>no error</source>
+        <translation>kein Fehler</translation>
+    </message>
+    <message>
+        <source>a generic error</source>
+        <translation>ein allgemeiner Fehler</translation>
+    </message>
+    <message>
+        <source>a write to an archive opened for loading</source>
+        <translation>ein Schreibversuch in ein zum Laden geöffnetes Archiv</translation>
+    </message>
+    <message>
+        <source>an attempt to read past the end</source>
+        <translation>ein Leseversuch über das Ende hinaus</translation>
+    </message>
+    <message>
+        <source>a read from an archive opened for storing</source>
+        <translation>ein Leseversuch aus einem zum Speichern geöffneten Archiv</translation>
+    </message>
+    <message>
+        <source>an invalid index</source>
+        <translation>ein ungültiger Index</translation>
+    </message>
+    <message>
+        <source>an unexpected object</source>
+        <translation>ein unerwartetes Objekt</translation>
+    </message>
+    <message>
+        <source>an unexpected schema</source>
+        <translation>ein unerwartetes Schema</translation>
+    </message>
+    <message>
+        <source>An archive error occurred on %1: %2.</source>
+        <translation>Archivfehler bei %1: %2.</translation>
+    </message>
+    <message>
+        <source>A file error occurred on %1: %2.</source>
+        <translation>Dateifehler bei %1: %2.</translation>
+    </message>
 </context>
 </TS>

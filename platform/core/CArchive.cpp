@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Translation.h"
+
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
@@ -9,16 +11,18 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* help
         *helpContext = 0;
     if (!buffer || maxChars == 0)
         return FALSE;
-    static const char* const kCauses[] = {"no error",
-                                          "a generic error",
-                                          "a write to an archive opened for loading",
-                                          "an attempt to read past the end",
-                                          "a read from an archive opened for storing",
-                                          "an invalid index",
-                                          "an unexpected object",
-                                          "an unexpected schema"};
+    static const char* const kCauses[] = {PITLARK_TEXT("Window", "no error"),
+                                          PITLARK_TEXT("Window", "a generic error"),
+                                          PITLARK_TEXT("Window", "a write to an archive opened for loading"),
+                                          PITLARK_TEXT("Window", "an attempt to read past the end"),
+                                          PITLARK_TEXT("Window", "a read from an archive opened for storing"),
+                                          PITLARK_TEXT("Window", "an invalid index"),
+                                          PITLARK_TEXT("Window", "an unexpected object"),
+                                          PITLARK_TEXT("Window", "an unexpected schema")};
     const char* cause = m_cause >= 0 && m_cause <= badSchema ? kCauses[m_cause] : kCauses[genericException];
-    std::snprintf(buffer, maxChars, "An archive error occurred on %s: %s.", m_strFileName.c_str(), cause);
+    const std::string text = FillText(TranslateText("Window", "An archive error occurred on %1: %2."),
+                                      {m_strFileName.str(), TranslateText("Window", cause)});
+    std::snprintf(buffer, maxChars, "%s", text.c_str());
     return TRUE;
 }
 

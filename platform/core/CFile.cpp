@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/Translation.h"
+
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
@@ -14,8 +16,8 @@ BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpCon
         *helpContext = 0;
     if (!buffer || maxChars == 0)
         return FALSE;
-    CString text;
-    text.Format("A file error occurred on %s: %s.", m_strFileName.c_str(), std::strerror(m_lOsError));
+    const std::string text = FillText(TranslateText("Window", "A file error occurred on %1: %2."),
+                                      {m_strFileName.str(), std::strerror(m_lOsError)});
     std::snprintf(buffer, maxChars, "%s", text.c_str());
     return TRUE;
 }

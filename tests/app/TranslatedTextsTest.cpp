@@ -8,7 +8,10 @@
 #include <map>
 
 #include "app/ServerFinderDlg.h"
+#include "platform/core/CArchive.h"
 #include "platform/core/Translation.h"
+#include "platform/socket/Winsock.h"
+#include "query/BlockingSocketException.h"
 #include "resources/ResourceIds.h"
 #include "serverlist/AddressListEdit.h"
 #include "serverlist/ListServers.h"
@@ -129,10 +132,25 @@ std::string MarkedReasons(const char* context, const char* text) {
         {"Browser|%1 from %2", "[%2 says %1]"},
         {"Browser|host unreachable", "[no host]"},
         {"Browser|the reply is %1 bytes long; at most %2 are read", "[%2 < %1]"},
+        {"Window|%1 error #%2", "[#%2 in %1]"},
+        {"Window|Send timeout", "[send late]"},
+        {"Window|An archive error occurred on %1: %2.", "[%1: %2]"},
+        {"Window|an attempt to read past the end", "[past the end]"},
     };
     errno = EBADF; // a lookup may touch errno; TranslateText must not pass that on
     const auto it = known.find(std::string(context) + "|" + text);
     return it == known.end() ? text : it->second;
+}
+
+std::string MessageOf(const CException& e) {
+    char text[512] = "";
+    EXPECT_TRUE(e.GetErrorMessage(text, sizeof text, nullptr));
+    return text;
+}
+
+CBlockingSocketException SocketException(const char* operation, int code) {
+    ws::WSASetLastError(code);
+    return CBlockingSocketException(operation);
 }
 
 TEST(TranslatedReasons, ListAndEngineTextsFillTheTranslatedPatternAndStayEnglishWithoutATranslator) {
@@ -176,6 +194,15 @@ TEST(TranslatedReasons, ListAndEngineTextsFillTheTranslatedPatternAndStayEnglish
              return result.error;
          },
          "the reply is 2000 bytes long; at most 1024 are read", "[1024 < 2000]"},
+        // The boxes of an exception that leaves a handler.
+        {"a socket failure", [] { return MessageOf(SocketException("SendDatagram", 10093)); },
+         "SendDatagram error #10093", "[#10093 in SendDatagram]"},
+        {"a socket time-out", [] { return MessageOf(SocketException("Send timeout", 0)); }, "Send timeout",
+         "[send late]"},
+        {"an archive error",
+         [] { return MessageOf(CArchiveException(CArchiveException::endOfFile, "address.ini")); },
+         "An archive error occurred on address.ini: an attempt to read past the end.",
+         "[address.ini: [past the end]]"},
     };
     for (const auto& c : cases) {
         SetTextTranslator(nullptr);
