@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CliOptions.h"
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr size_t kShownLineLimit = 400;
+constexpr const char* kVersionText = "pitlark-cli " PITLARK_VERSION;
 
 // The option library's own messages may span lines, and hold what was typed; a script reads one.
 std::string FirstLine(const std::string& text) {
@@ -44,9 +46,15 @@ const CommandGroup kCommandGroups[] = {
 };
 
 int RunCommand(int argc, char** argv) {
+    // Asked first, the version is answered as the option library answers it, whatever follows, but
+    // before any option is made: a check of the installed version pays for nothing else.
+    if (argc >= 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << kVersionText << "\n";
+        return kExitAnswered;
+    }
     CLI::App app{"Asks KRL game servers for their status, all at once, and keeps the address list.",
                  "pitlark-cli"};
-    app.set_version_flag("--version", std::string("pitlark-cli ") + PITLARK_VERSION);
+    app.set_version_flag("--version", kVersionText);
     app.require_subcommand(1);
     app.formatter(HelpFormatter()); // the subcommands take it as they are added
     std::vector<Subcommand> subs;

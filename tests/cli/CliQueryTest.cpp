@@ -336,6 +336,14 @@ TEST(CliHelp, HelpAndVersionOnStandardOutput) {
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("pitlark-cli ", 0), 0u);
+    // Asked first, the version is the answer whatever follows; after a command, it is unknown there.
+    const CliRun versionFirst = RunCli({"--version", "query", "--bogus"});
+    EXPECT_EQ(versionFirst.status, 0);
+    EXPECT_EQ(versionFirst.out, version.out);
+    const CliRun versionAfter = RunCli({"query", "--version"});
+    EXPECT_EQ(versionAfter.status, 2);
+    EXPECT_EQ(versionAfter.err, "pitlark-cli: unknown option --version\n");
+    EXPECT_NE(help.out.find("  --version  "), std::string::npos);
 }
 
 // Host names are looked up only inside a network namespace of our own.
