@@ -107,7 +107,10 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
         checks.True("the silent server got the broadcast: " + lan.ServerOutput(0),
                     lan.ServerOutput(0).find("-> silent") != std::string::npos);
 
-        // Three sends: the every-second server answers the first and the third; one result.
+        // Three sends half a second apart: the every-second server answers the first and the
+        // third; one result. The room keeps the third reply inside the timeout on a loaded machine,
+        // and so the server's count where the next pass expects it.
+        o.sweep.timeout = 1500ms;
         o.sweep.retries = 2;
         Found thrice = Discover(o);
         checks.Equal("three sends", Names(thrice), std::string("10.77.0.13:6971 "));
@@ -115,6 +118,7 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
         checks.True("done", thrice.outcome.kind == DiscoveryOutcome::Kind::Done);
 
         // Its next query is one it lets pass: the resend halfway through the timeout finds it.
+        o.sweep.timeout = 1000ms;
         o.sweep.retries = 1;
         Found retried = Discover(o);
         checks.Equal("with a resend", Names(retried), std::string("10.77.0.13:6971 "));
@@ -122,10 +126,11 @@ TEST(DiscoveryOnALan, FindsExactlyTheAnsweringServersAndOnlyWhereItWasSent) {
         checks.Equal("up", static_cast<int>(r.status), static_cast<int>(SweepStatus::Up));
         checks.Equal("decoded host", r.texts[0].str(), std::string("Every Second"));
         checks.True("query_ms from the first send, so after the resend",
-                    r.queryMs && *r.queryMs >= 195 && *r.queryMs < 400);
+                    r.queryMs && *r.queryMs >= 495 && *r.queryMs < 1000);
         checks.Equal("nothing ignored", retried.outcome.ignoredReplies, size_t{0});
 
         // The second port, with an echo to the server that answered from the bridge's subnet.
+        o.sweep.timeout = 400ms;
         o.sweep.retries = 0;
         o.port = 6972;
         o.sweep.ping = true;
