@@ -1,6 +1,7 @@
 // The engine on loopback against the stand-in server: every status, retries, the concurrency
 // bound, the deadline, refusals matched to their servers, Cancel from another
-// thread, the echo, IPv6, a small descriptor limit. Addresses: 127.11.0.0/16.
+// thread, the echo, IPv6, a small descriptor limit, passes of other sizes. Addresses: 127.11.0.0/16,
+// a range of its own for each test.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -198,11 +199,11 @@ TEST_F(Sweep, AtMostConcurrencySocketsAndEveryServerOnce) {
 TEST_F(Sweep, PassesOfEverySizeOnOneEngineGiveEachServerItsOwnResult) {
     SimOptions own;
     own.host = "Server {address}";
-    ServeRange("127.11.3.0/24", own);
+    ServeRange("127.11.8.0/24", own);
     const auto targets = [](int count, int first) {
         std::vector<Endpoint> t;
         for (int i = 0; i < count; ++i)
-            t.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (3u << 8) | (first + i))));
+            t.push_back(Ipv4Endpoint(ws::htonl((127u << 24) | (11u << 16) | (8u << 8) | (first + i))));
         return t;
     };
     SweepOptions o;
