@@ -216,12 +216,6 @@ void ReportFormatsAt65536(int repetitions, const std::string& timeoutText,
         std::printf(" %s %.0f B", names[f], Median(peaks[f]) * 1024 * 1024 / 65536);
     std::printf("; bare loop %.1f MiB in all  goal: each under 1 KiB\n", Median(bareRuns.peak));
 }
-// One start of argv to its end, output to /dev/null.
-std::string StartOnce(const std::vector<std::string>& argv) {
-    const Outcome o = Run(argv, "");
-    return o.status == 0 ? std::string() : argv[0] + " ended with status " + std::to_string(o.status);
-}
-
 // One run of argv with input on standard input to its end; a status other than expected fails it.
 PairedWork RunsTo(std::vector<std::string> argv, std::string input, int expected) {
     return [argv = std::move(argv), input = std::move(input), expected] {
@@ -231,26 +225,25 @@ PairedWork RunsTo(std::vector<std::string> argv, std::string input, int expected
     };
 }
 
-void ReportRefused(const std::vector<std::string>& cli, const std::vector<std::string>& bare,
-                   const std::string& input) {
+// Rounds for work of about a millisecond a run: many runs each, so that a round outlasts the noise.
+PairedOptions ShortRunRounds() {
     PairedOptions options;
     options.rounds = 20;
     options.roundSeconds = 0.05;
+    return options;
+}
+
+void ReportRefused(const std::vector<std::string>& cli, const std::vector<std::string>& bare,
+                   const std::string& input) {
     // pitlark-cli says with status 1 that no server is up.
-    PrintRatio("sweep-20-refused", MeasurePaired(RunsTo(cli, input, 1), RunsTo(bare, input, 0), options));
+    PrintRatio("sweep-20-refused",
+               MeasurePaired(RunsTo(cli, input, 1), RunsTo(bare, input, 0), ShortRunRounds()));
     std::printf("%-24s goal: pitlark-cli within 1.2x of the bare loop, each reporting all 20\n", "");
 }
 
 void ReportCliStart() {
-    PairedOptions options;
-    options.rounds = 20;
-    options.roundSeconds = 0.05;
-    const PairedFigures f = MeasurePaired(
-        [] {
-            return StartOnce({PITLARK_CLI, "--version"});
-        },
-        [] { return StartOnce({BARE_VERSION}); }, options);
-    PrintRatio("cli-start", f);
+    PrintRatio("cli-start", MeasurePaired(RunsTo({PITLARK_CLI, "--version"}, "", 0),
+                                          RunsTo({BARE_VERSION}, "", 0), ShortRunRounds()));
     std::printf("%-24s goal: pitlark-cli --version within 1.2x of a bare C++ program's\n", "");
 }
 } // namespace

@@ -20,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kQueryToken4 = 0, kQueryToken6 = 1, kEchoToken = 2; // and 3 for IPv6
 // Batches read per wake-up, so that resends and deadlines keep their time under a flood.
 constexpr int kBatchesPerTurn = 16;
-// Servers set up between sends at the start of a pass.
-constexpr int kStartsPerSend = 256;
 // A send the system had no room for is tried again this soon.
 constexpr auto kSendRetry = std::chrono::milliseconds(1);
 constexpr const char* kPortRefusedText = PITLARK_TEXT("Browser", "the port refused the query");
@@ -394,13 +392,10 @@ bool CSweep::Run(const std::vector<Endpoint>& targets,
     while (!m_cancelled) {
         const Clock::time_point now = loop.clock->Now();
         loop.Expire(now);
-        // The first queries leave while later servers are still being set up.
-        do {
-            for (int started = 0; started < kStartsPerSend && room(); ++started, ++next)
-                loop.Start(next, targets[next], now);
-            for (Loop::Family& f : loop.families)
-                loop.Flush(f);
-        } while (room());
+        for (; room(); ++next)
+            loop.Start(next, targets[next], now);
+        for (Loop::Family& f : loop.families)
+            loop.Flush(f);
         if (loop.echo)
             loop.echo->Flush(now, loop.echoDone);
         // Once more for what the starts and sends scheduled: when the loop must wake.
